@@ -1,0 +1,45 @@
+# kestrova_engine_library(<name> [DEPS lib...] [SYSTEM_LIBS lib...])
+# One static library per engine folder, built from every .cpp in src/<name>/
+# (sub-folders other than ui/ included). Engine libraries see only the
+# standard library and each other: no Qt include path ever reaches them.
+function(kestrova_engine_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/ui/")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
+  endif()
+endfunction()
+
+# kestrova_test(<name> LIBS lib... [LABELS label...] [SOURCES file...])
+# One GoogleTest executable; each TEST becomes a CTest test. Without SOURCES
+# it takes every test_*.cpp of the calling folder. KESTROVA_TEST_DATA points
+# at tests/data, KESTROVA_SOURCE_DIR at the source tree.
+function(kestrova_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;SOURCES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  endif()
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KESTROVA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    KESTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_dependencies(${name} kestrova_data)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
