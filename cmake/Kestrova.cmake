@@ -17,12 +17,13 @@ function(kestrova_engine_library name)
   endif()
 endfunction()
 
-# kestrova_test(<name> LIBS lib... [LABELS label...] [SOURCES file...])
+# kestrova_test(<name> LIBS lib... [GUI] [LABELS label...] [SOURCES file...])
 # One GoogleTest executable; each TEST becomes a CTest test. Without SOURCES
-# it takes every test_*.cpp of the calling folder. KESTROVA_TEST_DATA points
+# it takes every test_*.cpp of the calling folder. GUI tests run inside a
+# QApplication (tests/support/QtTestMain.cpp), offscreen, labelled "gui". KESTROVA_TEST_DATA points
 # at tests/data, KESTROVA_SOURCE_DIR at the source tree.
 function(kestrova_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LIBS;LABELS;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   endif()
@@ -31,9 +32,19 @@ function(kestrova_test name)
   endif()
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+    if(ARG_GUI)
+      set(ARG_LABELS gui)
+    endif()
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_GUI)
+    set_source_files_properties(${ARG_SOURCES} PROPERTIES SKIP_AUTOMOC OFF)
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KESTROVA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     KESTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
