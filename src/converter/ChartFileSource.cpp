@@ -1,0 +1,34 @@
+// The chart-file formats as a source, through the chart-file loader.
+
+#include "chartdata/ChartFileLoader.h"
+#include "converter/Readers.h"
+#include "converter/Writers.h"
+
+namespace converter {
+
+TConvertResult ReadChartFileSource(const std::string& path) {
+  TConvertResult result;
+  const int kind = chartdata::GetChartFileKind(path);
+  if (kind == chartdata::ChartKindNone) return result;
+  chartdata::TBDFileLoader loader;
+  if (!chartdata::OpenChartFile(loader, path, kind)) {
+    result.FileError = "cannot open \"" + path + "\"";
+    return result;
+  }
+  chartdata::TChartRecord record;
+  while (!chartdata::ChartFileEof(loader)) {
+    const int read = chartdata::ReadChartRecord(loader, record);
+    if (read == chartdata::ReadOk) {
+      result.Charts.push_back(FromChartRecord(record));
+      continue;
+    }
+    const bool line = kind == chartdata::ChartKindVellmarDos;
+    result.Skipped.push_back({line ? TReadError::Unit::Line : TReadError::Unit::Record,
+                              static_cast<int>(chartdata::ChartFilePosition(loader)), std::string(),
+                              read == chartdata::ReadBadLine ? "not a chart line" : "cannot read the record"});
+  }
+  chartdata::CloseChartFile(loader);
+  return result;
+}
+
+}  // namespace converter

@@ -1,0 +1,45 @@
+#pragma once
+// One chart read from another program's file: the birth data in the form the
+// astronomical engine takes (date, local time, zone, place, coordinates, the
+// eight reserved bytes) followed by the name, which may be longer than a
+// chart record holds. Readers fill a list of these, writers store it.
+
+#include <string>
+#include <vector>
+
+#include "common/BirthData.h"
+#include "common/ShortString.h"
+
+namespace converter {
+
+struct TConvertedChart : common::TBirthData {
+  common::ShortString<255> Name;
+};
+
+// A line of a text file or a record of a record file that could not be
+// converted. `Text` is what the window lists: the whole line, or the name
+// field of an unreadable record. `Reason` says what was expected, for the
+// command line.
+struct TReadError {
+  enum class Unit { Line, Record };
+  Unit Kind = Unit::Line;
+  int Number = 0;  // 1-based line or record number in the file
+  std::string Text;
+  std::string Reason;
+};
+
+struct TConvertResult {
+  std::vector<TConvertedChart> Charts;
+  std::vector<TReadError> Errors;
+  // Records of a chart-file source that its loader could not read. They are
+  // skipped without an entry in Errors (the window lists only the lines of
+  // the other programs' formats); the command line reports them.
+  std::vector<TReadError> Skipped;
+  // Empty when the file was read; otherwise why it could not be opened or
+  // read at all (the charts read before the failure are kept).
+  std::string FileError;
+
+  bool FileOk() const { return FileError.empty(); }
+};
+
+}  // namespace converter

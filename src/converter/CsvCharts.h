@@ -1,0 +1,32 @@
+#pragma once
+// Charts from a CSV table, for batch conversion. The rules (also printed by
+// `kestrova convert --help`):
+// - UTF-8 text (a byte-order mark is skipped); names and places are stored
+//   in the Windows Cyrillic code page, characters it lacks become "?".
+// - The first non-empty line is the header: column names, compared without
+//   case, in any order. Required: date, time, zone, latitude, longitude;
+//   optional: name, place; other columns are ignored.
+// - Fields are separated by ","; a field in double quotes may hold commas,
+//   and "" inside it is one double quote. A quoted field ends on its line.
+//   Spaces around a field are dropped.
+// - date YYYY-MM-DD (a year before 1 with "-"); time H:MM or H:MM:SS, local
+//   clock time, 24-hour; zone decimal hours east of Greenwich, -14 to 14;
+//   latitude decimal degrees north positive, -90 to 90; longitude decimal
+//   degrees east positive, -180 to 180.
+// - A row that breaks a rule goes to the error list with its line number.
+
+#include <string_view>
+#include <vector>
+#include <string>
+
+#include "converter/ConvertedChart.h"
+
+namespace converter {
+
+TConvertResult ReadChartCsv(std::string_view content);
+
+// The fields of one CSV line, quotes resolved; false when a quoted field is
+// not closed on the line.
+bool SplitCsvLine(std::string_view line, std::vector<std::string>& fields);
+
+}  // namespace converter
