@@ -17,7 +17,7 @@ namespace {
 // Columns `from` to `to` of the line, counted from 1 and inclusive; the part
 // that lies past the end of the line is empty.
 std::string_view Columns(std::string_view line, std::size_t from, std::size_t to) {
-  if (from > line.size()) return {};
+  if (from > line.size()) return line.substr(line.size());
   return line.substr(from - 1, to - from + 1);
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
 
 std::string_view TrimSpaces(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return s.substr(s.size());  // empty, but never a null pointer
   const std::size_t last = s.find_last_not_of(" \t");
   return s.substr(first, last - first + 1);
 }
