@@ -1,37 +1,34 @@
 #include "chartdata/ChartFileWriter.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include "chartdata/AtomicFile.h"
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/DddLine.h"
+#include "common/AtomicFile.h"
 
 namespace chartdata {
 namespace {
 
-bool WriteBytes(std::FILE* f, const void* data, std::size_t n) { return std::fwrite(data, 1, n, f) == n; }
+void AppendBytes(std::string& out, const std::uint8_t* data, std::size_t n) {
+  out.append(reinterpret_cast<const char*>(data), n);
+}
 
-bool WriteOne(std::FILE* f, int kind, const TChartRecord& record, const TarvexPositionsFn& positions) {
+void AppendRecord(std::string& out, int kind, const TChartRecord& record, const TarvexPositionsFn& positions) {
   switch (kind) {
-    case ChartKindQuintara: {
-      const ChartRecordBytes bytes = StoreChartRecord(record);
-      return WriteBytes(f, bytes.data(), bytes.size());
-    }
-    case ChartKindVellmarWindows: {
-      const ChartRecordBytes bytes = StoreChartRecord(record);
-      return WriteBytes(f, bytes.data(), VellmarWindowsRecordSize);
-    }
-    case ChartKindTarvex: {
-      const TarvexRecordBytes bytes = ChartRecordToTarvex(record, positions(record));
-      return WriteBytes(f, bytes.data(), bytes.size());
-    }
-    case ChartKindVellmarDos: {
-      const std::string line = ChartRecordToDddLine(record) + "\r\n";
-      return WriteBytes(f, line.data(), line.size());
-    }
+    case ChartKindQuintara:
+      AppendBytes(out, StoreChartRecord(record).data(), TChartRecord::StoredSize);
+      break;
+    case ChartKindVellmarWindows:
+      AppendBytes(out, StoreChartRecord(record).data(), VellmarWindowsRecordSize);
+      break;
+    case ChartKindTarvex:
+      AppendBytes(out, ChartRecordToTarvex(record, positions(record)).data(), TarvexRecordSize);
+      break;
+    case ChartKindVellmarDos:
+      out += ChartRecordToDddLine(record);
+      out += "\r\n";
+      break;
   }
-  return false;
 }
 
 }  // namespace
@@ -48,16 +45,20 @@ TWriteResult WriteChartFile(std::span<const TChartRecord> records, const std::st
   const TarvexPositionsFn positions =
       options.TarvexPositions ? options.TarvexPositions : TarvexPositionsFn(ComputeTarvexPositions);
 
+  // The whole file is built in memory (a few hundred bytes a record) and
+  // then replaces the target in one step.
   const std::size_t count = records.size();
-  auto body = [&](std::FILE* f) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (records[i].Status != DeletedStatus && !WriteOne(f, kind, records[i], positions)) return false;
-      if (options.Progress)
-        options.Progress(count > 1 ? static_cast<int>(std::lround(i * 100.0 / (count - 1))) : 0);
-    }
-    return true;
-  };
-  if (!WriteFileAtomically(fileName, body, result.Error)) result.Status = WriteStatus::IoError;
+  std::string content;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (records[i].Status != DeletedStatus) AppendRecord(content, kind, records[i], positions);
+    if (options.Progress)
+      options.Progress(count > 1 ? static_cast<int>(std::lround(i * 100.0 / (count - 1))) : 0);
+  }
+  const common::FileResult saved = common::WriteFileAtomically(fileName, content);
+  if (!saved) {
+    result.Status = WriteStatus::IoError;
+    result.Error = saved.Message;
+  }
   return result;
 }
 
