@@ -21,7 +21,8 @@ AngleParts Cut(double ax) {
   AngleParts p;
   p.D = static_cast<std::int64_t>(ax);
   p.M = static_cast<std::int64_t>((ax - static_cast<double>(p.D)) * 60.0);
-  const double secs = ax * 3600.0 - static_cast<double>(p.D) * 3600.0 - static_cast<double>(p.M) * 60.0;
+  const double secs =
+      ax * 3600.0 - static_cast<double>(p.D) * 3600.0 - static_cast<double>(p.M) * 60.0;
   p.S = static_cast<std::int64_t>(secs);
   p.H = static_cast<std::int64_t>((secs - static_cast<double>(p.S)) * 100.0);
   // Truncation of a value a rounding error below zero.

@@ -9,7 +9,8 @@ std::atomic<std::uint8_t> g_clockSetting{Clock12Hour};
 }
 
 double LocalMeanTime(const TBirthData& birth) {
-  return ModReal(24, SexToDec(birth.Time) - SexToDec(birth.Zone) + SexToDec(birth.Longitude) / 15.0);
+  return ModReal(24,
+                 SexToDec(birth.Time) - SexToDec(birth.Zone) + SexToDec(birth.Longitude) / 15.0);
 }
 
 double To12Hour(double x, bool& pm) {

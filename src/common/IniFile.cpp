@@ -80,8 +80,8 @@ void TIniFile::SetText(std::string_view text) {
       Section s;
       s.headed = true;
       s.rawHeader = std::string(raw);
-      s.name = std::string(Trim(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos
-                                                                                   : close - 1)));
+      s.name = std::string(Trim(
+          trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
       sections_.push_back(std::move(s));
       continue;
     }
@@ -150,7 +150,9 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
   return keys;
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+bool TIniFile::SectionExists(std::string_view section) const {
+  return FindSection(section) != nullptr;
+}
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   return FindKey(section, key) != nullptr;
@@ -170,7 +172,8 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
   return value;
 }
 
-double TIniFile::ReadFloat(std::string_view section, std::string_view key, double defaultValue) const {
+double TIniFile::ReadFloat(std::string_view section, std::string_view key,
+                           double defaultValue) const {
   const Line* line = FindKey(section, key);
   double value = defaultValue;
   if (line == nullptr || !StrToReal(line->value, value)) return defaultValue;
@@ -229,7 +232,8 @@ bool TIniFile::WriteFloat(std::string_view section, std::string_view key, double
   char buffer[64];
   const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   if (ec != std::errc()) return false;
-  return WriteString(section, key, std::string_view(buffer, static_cast<std::size_t>(ptr - buffer)));
+  return WriteString(section, key,
+                     std::string_view(buffer, static_cast<std::size_t>(ptr - buffer)));
 }
 
 bool TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {

@@ -74,8 +74,8 @@ class TIniFile {
 
  private:
   struct Line {
-    std::string raw;   // as read; empty for lines made here
-    std::string key;   // empty when the line is not a key line
+    std::string raw;  // as read; empty for lines made here
+    std::string key;  // empty when the line is not a key line
     std::string value;
     bool changed = false;
   };

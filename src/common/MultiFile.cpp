@@ -105,17 +105,20 @@ FileResult MakeMultiFile(const std::vector<MultiFileSection>& sections, std::str
   for (const MultiFileSection& s : sections) {
     if (s.Name.empty() || s.Name.find('@') != std::string::npos ||
         s.Name.find(kIndexEnd) != std::string::npos || HasControl(s.Name)) {
-      return FileResult::Failure("Section name \"" + s.Name + "\" cannot be stored in a multi-file");
+      return FileResult::Failure("Section name \"" + s.Name +
+                                 "\" cannot be stored in a multi-file");
     }
     for (const std::string& line : s.Lines) {
       if (HasControl(line)) {
-        return FileResult::Failure("A line of section \"" + s.Name + "\" holds a control character");
+        return FileResult::Failure("A line of section \"" + s.Name +
+                                   "\" holds a control character");
       }
       body += TMultiFile::Unscramble(line) + "\r\n";
     }
     const std::size_t end = first + s.Lines.size();
-    index += TMultiFile::Unscramble(s.Name + "@" + std::to_string(first) + "@" + std::to_string(end)) +
-             "\r\n";
+    index +=
+        TMultiFile::Unscramble(s.Name + "@" + std::to_string(first) + "@" + std::to_string(end)) +
+        "\r\n";
     first = end;
   }
   if (first > INT32_MAX) return FileResult::Failure("Too many lines for a multi-file");
@@ -123,7 +126,8 @@ FileResult MakeMultiFile(const std::vector<MultiFileSection>& sections, std::str
   return FileResult::Success();
 }
 
-FileResult WriteMultiFile(const std::string& fileName, const std::vector<MultiFileSection>& sections) {
+FileResult WriteMultiFile(const std::string& fileName,
+                          const std::vector<MultiFileSection>& sections) {
   std::string bytes;
   const FileResult made = MakeMultiFile(sections, bytes);
   if (!made.Ok) return made;

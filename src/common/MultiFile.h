@@ -66,8 +66,8 @@ class TMultiFile {
   FileResult openResult_;
   std::string content_;
   std::vector<std::pair<std::size_t, std::size_t>> lines_;  // start, length in content_
-  std::vector<std::string> index_;                           // scrambled, as in the file
-  std::size_t next_ = 0;                                     // the line ReadLine gives next
+  std::vector<std::string> index_;                          // scrambled, as in the file
+  std::size_t next_ = 0;                                    // the line ReadLine gives next
   std::int32_t currentLine_ = -1;
   std::int32_t sectionEnd_ = -1;
 };
@@ -84,6 +84,7 @@ struct MultiFileSection {
 // line end).
 FileResult MakeMultiFile(const std::vector<MultiFileSection>& sections, std::string& bytes);
 // The same, written to a file atomically.
-FileResult WriteMultiFile(const std::string& fileName, const std::vector<MultiFileSection>& sections);
+FileResult WriteMultiFile(const std::string& fileName,
+                          const std::vector<MultiFileSection>& sections);
 
 }  // namespace common

@@ -75,9 +75,9 @@ void SplitSex(double x, std::int32_t& whole, std::int32_t& minutes, std::int32_t
 }
 
 double MakeSex(const SexParts& parts) {
-  const double value =
-      (std::fabs(static_cast<double>(parts.Whole)) * 10000.0 + parts.Minutes * 100.0 + parts.Seconds) /
-      10000.0;
+  const double value = (std::fabs(static_cast<double>(parts.Whole)) * 10000.0 +
+                        parts.Minutes * 100.0 + parts.Seconds) /
+                       10000.0;
   return parts.Negative ? -value : value;
 }
 

@@ -143,7 +143,9 @@ std::string RealToStr(double x, int width, int decimals) {
   return LeftPad(text, ' ', width);
 }
 
-std::string CharStr(char c, int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string(); }
+std::string CharStr(char c, int n) {
+  return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string();
+}
 
 std::string LeftPad(std::string_view s, char c, int width) {
   std::string out;
@@ -209,7 +211,8 @@ constexpr std::size_t kAddressMax = kAddressArea - 1;                    // 69, 
 constexpr char kLineEnd = '\r';
 }  // namespace
 
-void PackAddress(const std::vector<std::string>& lines, std::string_view email, ContactBlock& block) {
+void PackAddress(const std::vector<std::string>& lines, std::string_view email,
+                 ContactBlock& block) {
   block.fill(0);
   const std::size_t emailLength = std::min(email.size(), kEmailCapacity);
   block[0] = static_cast<std::uint8_t>(emailLength);

@@ -65,7 +65,8 @@ void ExchangeBlocks(void* a, void* b, std::size_t size);
 // and zero-terminated, in bytes 71..140.
 inline constexpr std::size_t ContactBlockSize = 141;
 using ContactBlock = std::array<std::uint8_t, ContactBlockSize>;
-void PackAddress(const std::vector<std::string>& lines, std::string_view email, ContactBlock& block);
+void PackAddress(const std::vector<std::string>& lines, std::string_view email,
+                 ContactBlock& block);
 // The reverse: lines split at the character 13 (empty lines vanish) and the
 // e-mail. Reads only inside the block whatever its bytes.
 void UnpackAddress(const ContactBlock& block, std::vector<std::string>& lines, std::string& email);

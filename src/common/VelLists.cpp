@@ -96,8 +96,9 @@ Polyline TVelDoubleList::DrawGraph(const RectI& rect, double max, double min) co
   const int steps = Count() - 1;
   points.reserve(items_.size());
   for (int i = 0; i < Count(); ++i) {
-    points.push_back({ScaleToPixels(i, 0, steps, rect.Left, rect.Right),
-                      ScaleToPixels(items_[static_cast<std::size_t>(i)], min, max, rect.Bottom, rect.Top)});
+    points.push_back(
+        {ScaleToPixels(i, 0, steps, rect.Left, rect.Right),
+         ScaleToPixels(items_[static_cast<std::size_t>(i)], min, max, rect.Bottom, rect.Top)});
   }
   return points;
 }
@@ -122,8 +123,9 @@ Polyline TVelDoubleList::DrawHistogram(const RectI& rect, double max, double min
   if (largest == 0) return points;
   points.reserve(counts.size());
   for (int j = 0; j < bins; ++j) {
-    points.push_back({ScaleToPixels(j, 0, bins - 1, rect.Left, rect.Right),
-                      ScaleToPixels(counts[static_cast<std::size_t>(j)], 0, largest, rect.Bottom, rect.Top)});
+    points.push_back(
+        {ScaleToPixels(j, 0, bins - 1, rect.Left, rect.Right),
+         ScaleToPixels(counts[static_cast<std::size_t>(j)], 0, largest, rect.Bottom, rect.Top)});
   }
   return points;
 }

@@ -16,10 +16,11 @@ TEST(Angles, ModReal) {
     double n, x, out;
   };
   const Case cases[] = {
-      {360, -30, 330}, {360, -360, 0}, {360, 725, 5}, {360, 360, 0}, {360, 0, 0},
-      {24, 25.5, 1.5}, {24, -0.5, 23.5}, {30, 45.5, 15.5},
-      {360, -1e-20, 0},  // 360 - 1e-20 rounds to 360 itself: stays below n
-      {0, 5, 0},         // no modulus
+      {360, -30, 330}, {360, -360, 0},   {360, 725, 5},    {360, 360, 0},    {360, 0, 0},
+      {24, 25.5, 1.5}, {24, -0.5, 23.5}, {30, 45.5, 15.5}, {360, -1e-20, 0},  // 360 - 1e-20 rounds
+                                                                              // to 360 itself:
+                                                                              // stays below n
+      {0, 5, 0},                                                              // no modulus
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "ModReal(" << c.n << ", " << c.x << ")");
@@ -99,7 +100,7 @@ TEST(Angles, FullAtan) {
   struct Case {
     double x, y, out;
   };
-  const Case cases[] = {{1, 0, 0},  {0, 1, pi / 2},      {0, 0, pi / 2}, {0, -1, 3 * pi / 2},
+  const Case cases[] = {{1, 0, 0},   {0, 1, pi / 2},      {0, 0, pi / 2},      {0, -1, 3 * pi / 2},
                         {-1, 0, pi}, {1, -1, 7 * pi / 4}, {-1, -1, 5 * pi / 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "FullAtan(" << c.x << ", " << c.y << ")");
@@ -119,8 +120,8 @@ TEST(Angles, CyclicStepAndSignNumber) {
     double lon;
     int sign;
   };
-  const Case cases[] = {{0, 1},      {29.999, 1}, {30, 2},   {45.5, 2},  {359.99, 12},
-                        {360, 1},    {-10, 12},   {725, 1},  {330, 12}};
+  const Case cases[] = {{0, 1},   {29.999, 1}, {30, 2},  {45.5, 2}, {359.99, 12},
+                        {360, 1}, {-10, 12},   {725, 1}, {330, 12}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lon);
     EXPECT_EQ(SignNumber(c.lon), c.sign);
@@ -155,8 +156,8 @@ TEST(Clock, TwelveHourClock) {
     double in, out;
     bool pm;
   };
-  const Case to12[] = {{0.30, 12.30, false}, {12.30, 12.30, true}, {13.05, 1.05, true},
-                       {11.59, 11.59, false}, {0, 12, false},      {23.5, 11.5, true}};
+  const Case to12[] = {{0.30, 12.30, false},  {12.30, 12.30, true}, {13.05, 1.05, true},
+                       {11.59, 11.59, false}, {0, 12, false},       {23.5, 11.5, true}};
   for (const auto& c : to12) {
     SCOPED_TRACE(c.in);
     bool pm = !c.pm;

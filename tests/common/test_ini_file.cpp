@@ -82,8 +82,8 @@ TEST(IniFile, UnchangedTextIsWrittenBackAsRead) {
 TEST(IniFile, WritesKeepSpellingAndOrder) {
   TIniFile ini;
   ini.SetText(kFixture);
-  ASSERT_TRUE(ini.WriteInteger("OPTIONS", "style", 5));      // existing: original spelling kept
-  ASSERT_TRUE(ini.WriteString("event0", "_T", "7"));         // new key: after the last key
+  ASSERT_TRUE(ini.WriteInteger("OPTIONS", "style", 5));       // existing: original spelling kept
+  ASSERT_TRUE(ini.WriteString("event0", "_T", "7"));          // new key: after the last key
   ASSERT_TRUE(ini.WriteBool("Event9", "Aspects_Use", true));  // new section: at the end
   ini.EraseSection("OPTIONS");                                // both spellings go
   EXPECT_EQ(ini.Text(),
@@ -120,10 +120,10 @@ TEST(IniFile, TypedValues) {
     const char* key;
     bool defaultValue, value;
   };
-  for (const BoolCase& c : {BoolCase{"one", false, true}, BoolCase{"zero", true, false},
-                            BoolCase{"two", false, true}, BoolCase{"yes", false, true},
-                            BoolCase{"no", true, false}, BoolCase{"other", true, true},
-                            BoolCase{"other", false, false}, BoolCase{"missing", true, true}}) {
+  for (const BoolCase& c :
+       {BoolCase{"one", false, true}, BoolCase{"zero", true, false}, BoolCase{"two", false, true},
+        BoolCase{"yes", false, true}, BoolCase{"no", true, false}, BoolCase{"other", true, true},
+        BoolCase{"other", false, false}, BoolCase{"missing", true, true}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(ini.ReadBool("S", c.key, c.defaultValue), c.value);
   }

@@ -72,13 +72,13 @@ TEST(MultiFile, IndexRules) {
   TempFolder folder;
   const std::string path = folder.File("hand.ND");
   const std::vector<std::string> plain = {
-      "A@4@5",          // 0
-      "note [$ here",   // 1: holds "[$" but does not begin with it: not indexed, read on
-      "B@5@6",          // 2
-      "[$ end",         // 3: the end of the index
-      "a line",         // 4
-      "b line",         // 5
-      "C@9@9",          // 6: after the end mark: text, not index
+      "A@4@5",         // 0
+      "note [$ here",  // 1: holds "[$" but does not begin with it: not indexed, read on
+      "B@5@6",         // 2
+      "[$ end",        // 3: the end of the index
+      "a line",        // 4
+      "b line",        // 5
+      "C@9@9",         // 6: after the end mark: text, not index
   };
   std::string bytes;
   for (const std::string& line : plain) bytes += TMultiFile::Unscramble(line) + "\n";
@@ -95,7 +95,8 @@ TEST(MultiFile, IndexRules) {
 
   // Without any "[$" line every line is an index line.
   const std::string noEnd = folder.File("noend.ND");
-  TempFolder::Write(noEnd, TMultiFile::Unscramble("X@1@2") + "\r\n" + TMultiFile::Unscramble("Y@2@2"));
+  TempFolder::Write(noEnd,
+                    TMultiFile::Unscramble("X@1@2") + "\r\n" + TMultiFile::Unscramble("Y@2@2"));
   EXPECT_EQ(TMultiFile(noEnd).SectionCount(), 2);
 }
 

@@ -73,11 +73,9 @@ TEST(Sexagesimal, SplitAndMake) {
     int whole, minutes, seconds;
   };
   const Case cases[] = {
-      {12.3045, 12, 30, 45},
-      {-12.3045, -12, 30, 45},
-      {0.0, 0, 0, 0},
-      {1.99999, 2, 0, 0},     // four decimals after rounding
-      {37.37004, 37, 37, 0},  // a rounding error drops out
+      {12.3045, 12, 30, 45}, {-12.3045, -12, 30, 45},
+      {0.0, 0, 0, 0},        {1.99999, 2, 0, 0},  // four decimals after rounding
+      {37.37004, 37, 37, 0},                      // a rounding error drops out
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);

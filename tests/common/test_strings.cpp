@@ -32,8 +32,8 @@ TEST(Strings, Words) {
       {",,,", ",", 1, "", 0, 0},
       {"a b,c", " ,", 3, "c", 5, 3},
       {"x\xB0y", "\xB0", 2, "y", 3, 2},  // delimiters from the upper half
-      {"Chart_1 5.3.1960.9:1500(55.4500N,37.3700E)", " ", 2,
-       "5.3.1960.9:1500(55.4500N,37.3700E)", 9, 2},
+      {"Chart_1 5.3.1960.9:1500(55.4500N,37.3700E)", " ", 2, "5.3.1960.9:1500(55.4500N,37.3700E)",
+       9, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "'" << c.s << "' word " << c.n);
@@ -51,11 +51,19 @@ TEST(Strings, StrToLong) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"12", true, 12},          {"-7  ", true, -7},        {"+5", true, 5},
-      {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-      {" 5", false, 0},          {"5a", false, 0},          {"", false, 0},
-      {"-", false, 0},           {"1.0", false, 0},         {"$10", false, 0},
-      {"2147483648", false, 0},  {"99999999999999999999", false, 0},
+      {"12", true, 12},
+      {"-7  ", true, -7},
+      {"+5", true, 5},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {" 5", false, 0},
+      {"5a", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"1.0", false, 0},
+      {"$10", false, 0},
+      {"2147483648", false, 0},
+      {"99999999999999999999", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.s);
@@ -72,11 +80,11 @@ TEST(Strings, StrToReal) {
     double value;
   };
   const Case cases[] = {
-      {"1.5", true, 1.5},   {"-2.25e2  ", true, -225}, {".5", true, 0.5}, {"5.", true, 5},
-      {"+3", true, 3},      {"12.3045", true, 12.3045}, {"1E-2", true, 0.01},
-      {"1e", false, 0},     {"e5", false, 0},          {"abc", false, 0}, {"1,5", false, 0},
-      {"nan", false, 0},    {"inf", false, 0},         {"1e400", false, 0}, {" 3", false, 0},
-      {".", false, 0},      {"", false, 0},            {"0x10", false, 0},
+      {"1.5", true, 1.5}, {"-2.25e2  ", true, -225},  {".5", true, 0.5},    {"5.", true, 5},
+      {"+3", true, 3},    {"12.3045", true, 12.3045}, {"1E-2", true, 0.01}, {"1e", false, 0},
+      {"e5", false, 0},   {"abc", false, 0},          {"1,5", false, 0},    {"nan", false, 0},
+      {"inf", false, 0},  {"1e400", false, 0},        {" 3", false, 0},     {".", false, 0},
+      {"", false, 0},     {"0x10", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.s);

@@ -26,9 +26,9 @@ TEST(VelIntegerList, InsertDeleteClear) {
   TVelIntegerList list;
   list.Add(1);
   list.Add(3);
-  list.Insert(1, 2);    // before index 1
-  list.Insert(-5, 0);   // clamped to the front
-  list.Insert(99, 4);   // clamped to the end
+  list.Insert(1, 2);   // before index 1
+  list.Insert(-5, 0);  // clamped to the front
+  list.Insert(99, 4);  // clamped to the end
   EXPECT_EQ(list.Values(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
   list.Delete(0);
   list.Delete(10);  // outside: nothing
@@ -204,7 +204,8 @@ TEST(VelDoubleList, DrawHistogram) {
   };
   for (const auto& c : empty) {
     SCOPED_TRACE(c.why);
-    EXPECT_TRUE(MakeList(c.values).DrawHistogram(RectI{0, 0, 100, 50}, c.max, c.min, c.bins).empty());
+    EXPECT_TRUE(
+        MakeList(c.values).DrawHistogram(RectI{0, 0, 100, 50}, c.max, c.min, c.bins).empty());
   }
   // A range of zero width puts the values equal to it in the first bin.
   EXPECT_EQ(MakeList({5, 5, 6}).HistogramCounts(5, 5, 3), (std::vector<int>{2, 0, 0}));
