@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "natal/EventText.h"
+
 namespace natal {
 
 void TEvList::Add(const TEvRecord& event, std::string_view comment, double weight) {
@@ -16,6 +18,12 @@ bool TEvList::GetEvent(int index, TEvEntry& out) const {
   if (index < 0 || index >= Count()) return false;
   out = entries_[static_cast<std::size_t>(index)];
   return true;
+}
+
+void TEvList::ListTo(std::vector<std::string>& lines) const {
+  lines.clear();
+  lines.reserve(entries_.size());
+  for (const TEvEntry& e : entries_) lines.push_back(EventText(e.Event));
 }
 
 void TEvList::DeleteIndices(std::span<const int> indices) {
