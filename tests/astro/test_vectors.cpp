@@ -3,6 +3,7 @@
 // and 1e-9 Earth radii.
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -114,9 +115,9 @@ TEST(ReferenceVectors, SunAndMoonIntermediateSteps) {
     };
     const astro::TGeocentricVectors sv = astro::GeocentricVector(0, sun.Lon, sun.Lat, sun.Dist, 0, 0, 0);
     const double moonAu = moon.Dist * astro::EarthRadiusAU;
-    const astro::TVector3 moonEcl{moonAu * std::cos(moon.Lat * M_PI / 180) * std::cos(moon.Lon * M_PI / 180),
-                                  moonAu * std::cos(moon.Lat * M_PI / 180) * std::sin(moon.Lon * M_PI / 180),
-                                  moonAu * std::sin(moon.Lat * M_PI / 180)};
+    const astro::TVector3 moonEcl{moonAu * std::cos(moon.Lat * std::numbers::pi / 180) * std::cos(moon.Lon * std::numbers::pi / 180),
+                                  moonAu * std::cos(moon.Lat * std::numbers::pi / 180) * std::sin(moon.Lon * std::numbers::pi / 180),
+                                  moonAu * std::sin(moon.Lat * std::numbers::pi / 180)};
     for (const Body& body : {Body{"sun", sv.Geo}, Body{"moon", moonEcl}}) {
       const std::string p = body.Prefix;
       const astro::TVector3 equ = astro::RotateEclipticToEquator(body.Ecliptic, t);
