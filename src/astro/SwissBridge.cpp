@@ -104,6 +104,19 @@ void Load() {
   }
 }
 
+// The library keeps its open files and buffers per thread; a thread that
+// used it closes them when it ends (the main thread at exit, above).
+struct ThreadCloser {
+  bool used = false;
+  ~ThreadCloser() {
+    if (!used) return;
+    SweLibrary& lib = Library();
+    std::lock_guard lock(callMutex);
+    if (lib.close) lib.close();
+  }
+};
+thread_local ThreadCloser threadCloser;
+
 const SweLibrary& Loaded() {
   std::call_once(loadOnce, Load);
   return Library();
@@ -146,6 +159,7 @@ bool SweCalcPlanet(int planet, double T, TSwePosition& r) {
   if (!lib.available || !std::isfinite(T) || std::fabs(T) > 1000.0) return false;
 
   std::lock_guard lock(callMutex);
+  threadCloser.used = true;
   lib.setEphePath(SweEphemerisFolder);
   const double jd = SweJulianDay(lib, T);
   double x[6] = {};
