@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "converter/FileIO.h"
+#include "common/AtomicFile.h"
 #include "converter/Readers.h"
 
 namespace converter {
@@ -25,7 +25,12 @@ TConvertResult ReadSourceFile(const std::string& path, TSourceFormat chosen) {
   }
   TConvertResult result;
   std::string content;
-  if (!ReadWholeFile(path, MaxSourceFileSize, content, result.FileError)) return result;
+  bool missing = false;
+  const common::FileResult read = common::ReadWholeFile(path, content, missing, MaxSourceFileSize);
+  if (!read) {
+    result.FileError = read.Message;
+    return result;
+  }
   switch (chosen) {
     case TSourceFormat::SolarFireText: return ReadSolarFireText(content);
     case TSourceFormat::SolarFireV12:

@@ -1,7 +1,7 @@
 #include "converter/Writers.h"
 
 #include "chartdata/ChartRecord.h"
-#include "converter/FileIO.h"
+#include "common/AtomicFile.h"
 
 namespace converter {
 
@@ -33,8 +33,18 @@ std::string ZetFileContent(const std::vector<TConvertedChart>& charts) {
   return content;
 }
 
+namespace {
+
+bool Save(const std::string& path, std::string_view content, std::string& error) {
+  const common::FileResult saved = common::WriteFileAtomically(path, content);
+  if (!saved) error = saved.Message;
+  return saved.Ok;
+}
+
+}  // namespace
+
 bool WriteZetFile(const std::string& path, const std::vector<TConvertedChart>& charts, std::string& error) {
-  return WriteFileAtomically(path, ZetFileContent(charts), error);
+  return Save(path, ZetFileContent(charts), error);
 }
 
 bool WriteQuintaraFile(const std::string& path, const std::vector<TConvertedChart>& charts, std::string& error) {
@@ -44,7 +54,7 @@ bool WriteQuintaraFile(const std::string& path, const std::vector<TConvertedChar
     const chartdata::ChartRecordBytes bytes = chartdata::StoreChartRecord(ToChartRecord(c));
     content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
-  return WriteFileAtomically(path, content, error);
+  return Save(path, content, error);
 }
 
 std::string WithExtension(const std::string& path, const std::string& extension) {

@@ -11,7 +11,6 @@
 #include "chartdata/ChartRecord.h"
 #include "converter/Readers.h"
 #include "converter/Writers.h"
-#include "converter/FileIO.h"
 
 namespace {
 
