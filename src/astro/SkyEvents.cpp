@@ -81,11 +81,13 @@ TPlanetaryHours PlanetaryHours(double siteLon, double siteLat, double T) {
   if (!next.Defined) return p;
   const double r1 = day.Rise, s1 = day.Set, r2 = next.Rise;
 
-  // Whole days since a Sunday (1960 January 3 at local noon), shifted far
-  // back so that the count stays positive for any historical date.
-  const double epoch = DateToChartTime(1960, 1, 3, common::ModReal(24.0, siteLon / 15.0 + 12.0));
-  long long n = static_cast<long long>(std::trunc((1.4e6 * OneDay + r1 - epoch) / OneDay));
-  if (siteLon < 0) --n;
+  // The weekday of the sunrise's local (mean time) date, counted from Sunday
+  // 1960 January 3. The day count is taken at local midnight: a count from
+  // local noon, as in an older form of this rule, truncates every sunrise
+  // (which comes before noon) into the previous day.
+  const double sunday = DateToChartTime(1960, 1, 3, 0);
+  const double localDays = (r1 + siteLon / 15.0 * OneDay / 24.0 - sunday) / OneDay;
+  const long long n = static_cast<long long>(std::floor(localDays));
   const int dayRuler = DayRulers[PositiveMod(n, 7)];
   int k = 1;
   while (HourRulers[k - 1] != dayRuler) ++k;
