@@ -1,0 +1,170 @@
+// kestrova charts FILE [--json]: the charts of a chart file, as stored.
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "Args.h"
+#include "Command.h"
+#include "Progress.h"
+#include "chartdata/ChartFileLoader.h"
+#include "common/CodePages.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kestrova charts FILE [--json]\n"
+    "\n"
+    "Lists the charts of a chart file: Quintara (.qnt), Vellmar Windows (.wdd),\n"
+    "Tarvex (.tsj) or Vellmar Dos (.ddd), chosen by the file name's extension.\n"
+    "Values are shown as stored: times, zones and coordinates in sexagesimal\n"
+    "form (12.3045 is 12 h 30 min 45 s); latitude north, longitude east and\n"
+    "zones east of Greenwich are positive. Names and places are printed in UTF-8.\n"
+    "\n"
+    "Options:\n"
+    "  --json   print an array of objects with the keys \"Name\", \"Year\", \"Month\",\n"
+    "           \"Day\", \"Time\", \"Zone\", \"Place\", \"Latitude\", \"Longitude\"\n"
+    "\n"
+    "Records that cannot be read are reported on standard error with their\n"
+    "position (record number; line number for Vellmar Dos) and result code:\n"
+    "1 for an input/output error or a record cut short, 2 for a line that does\n"
+    "not parse. Exit code: 0 when every record was read, 1 when some could not\n"
+    "be, 2 on bad usage or when the file is not a chart file or cannot be opened.\n";
+
+void JsonString(std::ostream& os, std::string_view utf8) {
+  os << '"';
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': os << "\\\""; break;
+      case '\\': os << "\\\\"; break;
+      case '\n': os << "\\n"; break;
+      case '\r': os << "\\r"; break;
+      case '\t': os << "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          os << buf;
+        } else {
+          os << ch;
+        }
+    }
+  }
+  os << '"';
+}
+
+// The shortest text that reads back as the same double; null for values
+// JSON cannot hold (a damaged record's NaN or infinity).
+void JsonNumber(std::ostream& os, double x) {
+  if (!std::isfinite(x)) {
+    os << "null";
+    return;
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  os << std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+std::string Fixed4(double x) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.4f", x);
+  return buf;
+}
+
+// Text of a record for display: 1251 bytes to UTF-8, line ends and tabs
+// (which would break the columns) as spaces.
+std::string DisplayText(std::string_view win1251) {
+  std::string s = common::Win1251ToUtf8(win1251);
+  for (char& c : s)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return s;
+}
+
+void PrintJson(std::ostream& out, const std::vector<chartdata::TChartRecord>& records) {
+  if (records.empty()) {
+    out << "[]\n";
+    return;
+  }
+  out << "[\n";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto& r = records[i];
+    out << "  {\"Name\":";
+    JsonString(out, common::Win1251ToUtf8(r.Name.View()));
+    out << ",\"Year\":" << r.Year << ",\"Month\":" << r.Month << ",\"Day\":" << r.Day << ",\"Time\":";
+    JsonNumber(out, r.Time);
+    out << ",\"Zone\":";
+    JsonNumber(out, r.Zone);
+    out << ",\"Place\":";
+    JsonString(out, common::Win1251ToUtf8(r.Place.View()));
+    out << ",\"Latitude\":";
+    JsonNumber(out, r.Latitude);
+    out << ",\"Longitude\":";
+    JsonNumber(out, r.Longitude);
+    out << '}' << (i + 1 < records.size() ? "," : "") << '\n';
+  }
+  out << "]\n";
+}
+
+void PrintTable(std::ostream& out, const std::vector<chartdata::TChartRecord>& records) {
+  out << "Name\tDate\tTime\tZone\tPlace\tLatitude\tLongitude\n";
+  for (const auto& r : records) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d.%02d.%d", r.Day, r.Month, r.Year);
+    out << DisplayText(r.Name.View()) << '\t' << date << '\t' << Fixed4(r.Time) << '\t' << Fixed4(r.Zone)
+        << '\t' << DisplayText(r.Place.View()) << '\t' << Fixed4(r.Latitude) << '\t'
+        << Fixed4(r.Longitude) << '\n';
+  }
+}
+
+int RunCharts(const std::vector<std::string>& argv, CommandIo& io) {
+  Args args(argv, {}, {"json"});
+  if (!args.Ok()) {
+    io.err << "kestrova charts: " << args.Error() << "\n";
+    return 2;
+  }
+  if (args.Positional().size() != 1) {
+    io.err << "kestrova charts: expected one chart file (kestrova charts FILE [--json])\n";
+    return 2;
+  }
+  const std::string& file = args.Positional()[0];
+
+  chartdata::TChartFileContents contents;
+  {
+    ProgressBar bar(io.err, io.errIsTerminal, "Reading charts");
+    contents = chartdata::ReadChartFile(file, [&](int percent) {
+      if (io.errIsTerminal) bar.Update(percent);
+    });
+  }
+  if (contents.Status != chartdata::ChartFileStatus::Ok) {
+    io.err << "kestrova charts: " << contents.Error << "\n";
+    return 2;
+  }
+
+  if (args.Has("json"))
+    PrintJson(io.out, contents.Records);
+  else
+    PrintTable(io.out, contents.Records);
+
+  if (contents.Unread.empty()) return 0;
+  const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;
+  for (const auto& u : contents.Unread) {
+    io.err << "kestrova charts: " << file << ": " << (lines ? "line " : "record ") << u.Position
+           << ": result " << u.Result
+           << (u.Result == chartdata::ReadBadLine ? " (not a chart line)\n"
+                                                   : " (input/output error or record cut short)\n");
+  }
+  io.err << "kestrova charts: " << contents.Unread.size() << " of "
+         << contents.Unread.size() + contents.Records.size() << (lines ? " lines" : " records")
+         << " could not be read\n";
+  return 1;
+}
+
+}  // namespace
+
+KESTROVA_COMMAND("charts", "list the charts of a chart file (.qnt, .wdd, .tsj, .ddd)", kUsage, RunCharts);
+
+}  // namespace cli
