@@ -89,6 +89,7 @@ TMoonPosition MoonPosition(double T) {
   const double dist = moon.Dist * EarthRadiusAU;
   EquatorialTail(Rectangular(moon.Lon, moon.Lat, dist), t, te, out);
   out.Dist = dist;
+  out.HelioLon = out.HelioLat = out.HelioDist = common::NotComputed;
   return out;
 }
 

@@ -48,7 +48,7 @@ struct TSunPosition : TPosition {
   TSunMemory Memory;
 };
 
-// The Moon. HelioLon, HelioLat, HelioDist are left 0 (no heliocentric Moon).
+// The Moon. HelioLon, HelioLat, HelioDist are NotComputed (no heliocentric Moon).
 struct TMoonPosition : TPosition {
   double NorthNode = 0;  // mean node with one periodic term (Meeus), [0, 360)
   double BlackMoon = 0;  // mean lunar apogee (Meeus), [0, 360)

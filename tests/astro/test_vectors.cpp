@@ -69,6 +69,7 @@ TEST(ReferenceVectors, SunAndMoonFromCalendarToChartPositions) {
     EXPECT_NEAR(m.Decl, row.Num("moon_Decl"), DegTol);
     EXPECT_ANGLE(m.NorthNode, row, "moon_NorthNode");
     EXPECT_ANGLE(m.BlackMoon, row, "moon_BlackMoon");
+    EXPECT_EQ(m.HelioLon, 1e10);  // no heliocentric Moon
   }
 }
 
