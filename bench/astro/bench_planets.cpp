@@ -17,13 +17,13 @@
 namespace {
 
 constexpr int MomentCount = 4096;
-constexpr const char* BodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",  "Mars",
+constexpr const char* BodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
                                        "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
 
 struct Moments {
-  std::vector<double> T;                   // Universal chart time
-  std::vector<double> JdEt;                // the same moment as a Julian Day of ephemeris time
-  std::vector<astro::TSunMemory> Sun;      // the Sun of each moment, for the planets
+  std::vector<double> T;               // Universal chart time
+  std::vector<double> JdEt;            // the same moment as a Julian Day of ephemeris time
+  std::vector<astro::TSunMemory> Sun;  // the Sun of each moment, for the planets
   Moments() {
     for (int i = 0; i < MomentCount; ++i) {
       // 1900-2050, a little more than a day apart, never the same time of day.
@@ -65,7 +65,8 @@ void Swiss(benchmark::State& state) {
   char err[AS_MAXCH];
   int i = 0;
   for (auto _ : state) {
-    const int flag = swe_calc(m.JdEt[i], body, SEFLG_SWIEPH | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL, xx, err);
+    const int flag = swe_calc(
+        m.JdEt[i], body, SEFLG_SWIEPH | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL, xx, err);
     benchmark::DoNotOptimize(flag);
     benchmark::DoNotOptimize(xx);
     i = (i + 1) % MomentCount;
@@ -78,8 +79,10 @@ void Derived(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     const double T = m.T[i * 37 % MomentCount];
-    if (state.range(0) == 0) benchmark::DoNotOptimize(astro::PrenatalLunation(T));
-    else benchmark::DoNotOptimize(astro::EclipsePoints(T));
+    if (state.range(0) == 0)
+      benchmark::DoNotOptimize(astro::PrenatalLunation(T));
+    else
+      benchmark::DoNotOptimize(astro::EclipsePoints(T));
     i = (i + 1) % MomentCount;
   }
   state.SetLabel(state.range(0) == 0 ? "PrenatalLunation" : "EclipsePoints");
@@ -95,7 +98,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> Nanoseconds;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) Nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Iteration)
+        Nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

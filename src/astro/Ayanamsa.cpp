@@ -15,8 +15,10 @@ double Ayanamsa(double T) {
   int hi = last;
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
-    if (T <= rows[mid].T) hi = mid;
-    else lo = mid;
+    if (T <= rows[mid].T)
+      hi = mid;
+    else
+      lo = mid;
   }
   const double v0 = rows[lo].Value[0];
   const double v1 = rows[lo + 1].Value[0];

@@ -44,12 +44,12 @@ double NewMoonTime(int n, double T) {
   const double m = (359.2242 + 29.10535608 * k - 0.0000333 * tau2 - 0.00000347 * tau3) * Deg;
   const double mp = (306.0253 + 385.81691806 * k + 0.0107306 * tau2 + 0.00001236 * tau3) * Deg;
   const double f = (21.2964 + 390.67050646 * k - 0.0016528 * tau2 - 0.00000239 * tau3) * Deg;
-  const double delta = (0.1734 - 0.000393 * tau) * std::sin(m) + 0.0021 * std::sin(2 * m) -
-                       0.4068 * std::sin(mp) + 0.0161 * std::sin(2 * mp) - 0.0004 * std::sin(3 * mp) +
-                       0.0104 * std::sin(2 * f) - 0.0051 * std::sin(m + mp) - 0.0074 * std::sin(m - mp) +
-                       0.0004 * std::sin(2 * f + m) - 0.0004 * std::sin(2 * f - m) -
-                       0.0006 * std::sin(2 * f + mp) + 0.0010 * std::sin(2 * f - mp) +
-                       0.0005 * std::sin(m + 2 * mp);
+  const double delta =
+      (0.1734 - 0.000393 * tau) * std::sin(m) + 0.0021 * std::sin(2 * m) - 0.4068 * std::sin(mp) +
+      0.0161 * std::sin(2 * mp) - 0.0004 * std::sin(3 * mp) + 0.0104 * std::sin(2 * f) -
+      0.0051 * std::sin(m + mp) - 0.0074 * std::sin(m - mp) + 0.0004 * std::sin(2 * f + m) -
+      0.0004 * std::sin(2 * f - m) - 0.0006 * std::sin(2 * f + mp) + 0.0010 * std::sin(2 * f - mp) +
+      0.0005 * std::sin(m + 2 * mp);
   // The secular and the 166.56 deg terms take the chart time itself, not tau.
   const double jd = 2415020.75933 + 29.53058868 * k + 0.0001178 * T * T - 0.000000155 * T * T * T +
                     0.00033 * std::sin((166.56 + 132.87 * T - 0.009173 * T * T) * Deg) + delta;
@@ -64,7 +64,8 @@ double ExactNewMoon(double t0) {
 bool IsSolarEclipse(double t) {
   const TSunPosition sun = SunPosition(t);
   const TMoonPosition moon = MoonPosition(t);
-  const double c = std::cos(std::fabs(moon.Lon - sun.Lon) * Deg) * std::cos(std::fabs(moon.Lat - sun.Lat) * Deg);
+  const double c =
+      std::cos(std::fabs(moon.Lon - sun.Lon) * Deg) * std::cos(std::fabs(moon.Lat - sun.Lat) * Deg);
   // The arc between the two centres in [0, 180] (c, not |c|: a full moon is
   // 180 degrees away, not 0).
   const double separation = std::atan2(std::sqrt(std::fmax(0.0, 1.0 - c * c)), c) * Rad;
@@ -122,12 +123,14 @@ TEcliptic TopocentricMoon(double lon, double lat, double dist, double T, double 
   const double sp = std::sin(par);
   const double n = std::cos(b) * std::cos(l) - std::cos(phi) * sp * std::cos(theta);
   TEcliptic out;
-  const double lt = std::atan2(std::cos(b) * std::sin(l) -
-                                   sp * (std::sin(phi) * std::sin(eps) + std::cos(phi) * std::cos(eps) * std::sin(theta)),
-                               n);
+  const double lt = std::atan2(
+      std::cos(b) * std::sin(l) -
+          sp * (std::sin(phi) * std::sin(eps) + std::cos(phi) * std::cos(eps) * std::sin(theta)),
+      n);
   out.Lon = detail::Mod360(lt * Rad);
-  out.Lat = std::atan(std::cos(lt) * (std::sin(b) - sp * (std::sin(phi) * std::cos(eps) -
-                                                          std::cos(phi) * std::sin(eps) * std::sin(theta))) /
+  out.Lat = std::atan(std::cos(lt) *
+                      (std::sin(b) - sp * (std::sin(phi) * std::cos(eps) -
+                                           std::cos(phi) * std::sin(eps) * std::sin(theta))) /
                       n) *
             Rad;
   return out;

@@ -2,10 +2,11 @@
 // condensed form of Brown's lunar theory: the Moon's geocentric ecliptic
 // coordinates, mean equinox and ecliptic of date, distance in Earth radii.
 
+#include "astro/MoonSeries.h"
+
 #include <cmath>
 #include <iterator>
 
-#include "astro/MoonSeries.h"
 #include "astro/PlanetMath.h"
 #include "astro/tables/MoonTable.h"
 
@@ -31,7 +32,8 @@ constexpr bool ArgumentsFit() {
     if (a.TableIndex != n++ || a.MaxMultiple > MaxMoonMultiple) return false;
   }
   for (const TMoonSolarTerm& s : MoonSolarTerms) {
-    if (s.p < -4 || s.p > 4 || s.q < -3 || s.q > 3 || s.r < -4 || s.r > 4 || s.s < -6 || s.s > 6) return false;
+    if (s.p < -4 || s.p > 4 || s.q < -3 || s.q > 3 || s.r < -4 || s.r > 4 || s.s < -6 || s.s > 6)
+      return false;
   }
   return std::size(MoonArguments) == 5;
 }
@@ -69,7 +71,8 @@ TSpherical MoonSeries(double t, TMoonDetails* details) {
 
   double corr[6] = {};  // indexed by TMoonCorrection
   for (const TMoonLongPeriodTerm& term : MoonLongPeriod) {
-    corr[static_cast<int>(term.Target)] += term.Amplitude * sine(term.PhaseRev + term.RateRevPerCentury * t);
+    corr[static_cast<int>(term.Target)] +=
+        term.Amplitude * sine(term.PhaseRev + term.RateRevPerCentury * t);
   }
   corr[static_cast<int>(TMoonCorrection::DD)] =
       corr[static_cast<int>(TMoonCorrection::DL0)] - corr[static_cast<int>(TMoonCorrection::DLS)];
@@ -80,7 +83,8 @@ TSpherical MoonSeries(double t, TMoonDetails* details) {
   TMoonMultiples m;
   for (int n = 0; n < 5; ++n) {
     const TMoonArgument& a = MoonArguments[n];
-    const double angle = k.PI2 * FracBook(a.C0 + a.C1 * t + a.C2 * t2) + corr[static_cast<int>(a.Corr)] / k.ARC;
+    const double angle =
+        k.PI2 * FracBook(a.C0 + a.C1 * t + a.C2 * t2) + corr[static_cast<int>(a.Corr)] / k.ARC;
     arg[n] = angle;
     const int tab = a.TableIndex;
     if (tab == 0) continue;
@@ -125,7 +129,8 @@ TSpherical MoonSeries(double t, TMoonDetails* details) {
   const double fac = k.BetaFac0 + k.BetaFacDgam * dgam;
   TSpherical out;
   out.Lon = 360.0 * FracBook((arg[0] + dlam / k.ARC) / k.PI2);
-  out.Lat = (fac * (k.GammaA + k.GammaB + gam1c) * std::sin(s) + k.Sin3S * std::sin(3.0 * s) + n) / k.LatDiv;
+  out.Lat = (fac * (k.GammaA + k.GammaB + gam1c) * std::sin(s) + k.Sin3S * std::sin(3.0 * s) + n) /
+            k.LatDiv;
   out.Dist = k.ARC / (sinpi * k.SinpiScale);
   if (details) {
     details->DL0 = corr[static_cast<int>(TMoonCorrection::DL0)];

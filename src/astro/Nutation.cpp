@@ -32,10 +32,10 @@ TNutation NutationAngles(double t) {
   const double f = twoPi * FracTrunc(0.259089 + 1342.227826 * t);
   const double n = twoPi * FracTrunc(0.347346 - 5.372447 * t);
   TNutation nut;
-  nut.DeltaPsi = (-17.200 * std::sin(n) - 1.319 * std::sin(2.0 * (f - d + n)) -
-                  0.227 * std::sin(2.0 * (f + n)) + 0.206 * std::sin(2.0 * n) +
-                  0.143 * std::sin(ls)) /
-                 ArcsecPerRadian;
+  nut.DeltaPsi =
+      (-17.200 * std::sin(n) - 1.319 * std::sin(2.0 * (f - d + n)) -
+       0.227 * std::sin(2.0 * (f + n)) + 0.206 * std::sin(2.0 * n) + 0.143 * std::sin(ls)) /
+      ArcsecPerRadian;
   nut.DeltaEps = (9.203 * std::cos(n) + 0.574 * std::cos(2.0 * (f - d + n)) +
                   0.098 * std::cos(2.0 * (f + n)) - 0.090 * std::cos(2.0 * n)) /
                  ArcsecPerRadian;

@@ -24,14 +24,16 @@ double Poly(const double (&c)[4], double x) { return c[0] + (c[1] + (c[2] + c[3]
 double Factor(TMeeusFactor f, const int (&n)[4], const double (&pqsg)[4]) {
   if (f == TMeeusFactor::One) return 1.0;
   // Summed from 0 as Meeus' combinations are written (integer multiples).
-  const double angle = (((0.0 + n[0] * pqsg[0]) + n[1] * pqsg[1]) + n[2] * pqsg[2]) + n[3] * pqsg[3];
+  const double angle =
+      (((0.0 + n[0] * pqsg[0]) + n[1] * pqsg[1]) + n[2] * pqsg[2]) + n[3] * pqsg[3];
   return f == TMeeusFactor::Sin ? std::sin(angle * detail::Deg) : std::cos(angle * detail::Deg);
 }
 
 }  // namespace
 
 TSpherical ElementsHeliocentric(int planet, double T_ET) {
-  if (planet != 6 && planet != 7) return {common::NotComputed, common::NotComputed, common::NotComputed};
+  if (planet != 6 && planet != 7)
+    return {common::NotComputed, common::NotComputed, common::NotComputed};
   const TMeeusPlanet which = planet == 6 ? TMeeusPlanet::Uranus : TMeeusPlanet::Neptune;
   const double T = T_ET;
 
@@ -45,8 +47,9 @@ TSpherical ElementsHeliocentric(int planet, double T_ET) {
   double p[QuantityCount] = {};
   for (const TMeeusPerturbation& row : MeeusPerturbations) {
     if (row.Planet != which) continue;
-    p[static_cast<int>(row.Quantity)] +=
-        (row.C[0] + (row.C[1] + row.C[2] * v) * v) * Factor(row.F1, row.N1, pqsg) * Factor(row.F2, row.N2, pqsg);
+    p[static_cast<int>(row.Quantity)] += (row.C[0] + (row.C[1] + row.C[2] * v) * v) *
+                                         Factor(row.F1, row.N1, pqsg) *
+                                         Factor(row.F2, row.N2, pqsg);
   }
   auto E = [&el](TMeeusElement e) { return el[static_cast<int>(e)]; };
   auto P = [&p](TMeeusQuantity q) { return p[static_cast<int>(q)]; };
@@ -69,13 +72,15 @@ TSpherical ElementsHeliocentric(int planet, double T_ET) {
     if (done) break;
   }
   const double half = ecc * detail::Deg / 2.0;
-  const double nu = 2.0 * std::atan2(std::sqrt((1.0 + e) / (1.0 - e)) * std::sin(half), std::cos(half)) * detail::Rad;
+  const double nu = 2.0 *
+                    std::atan2(std::sqrt((1.0 + e) / (1.0 - e)) * std::sin(half), std::cos(half)) *
+                    detail::Rad;
   const double r = axis * (1.0 - e * std::cos(ecc * detail::Deg)) + P(TMeeusQuantity::dr);
   const double u = (L + nu - M - E(TMeeusElement::Omega)) * detail::Deg;
   const double inc = E(TMeeusElement::i) * detail::Deg;
   TSpherical out;
-  out.Lon = std::atan2(std::sin(u) * std::cos(inc), std::cos(u)) * detail::Rad + E(TMeeusElement::Omega) +
-            P(TMeeusQuantity::dl);
+  out.Lon = std::atan2(std::sin(u) * std::cos(inc), std::cos(u)) * detail::Rad +
+            E(TMeeusElement::Omega) + P(TMeeusQuantity::dl);
   out.Lat = std::asin(std::sin(u) * std::sin(inc)) * detail::Rad + P(TMeeusQuantity::db);
   out.Dist = r;
   return out;

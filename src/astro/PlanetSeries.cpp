@@ -40,7 +40,8 @@ struct TTheory {
 };
 
 template <std::size_t NArgs, std::size_t NTerms>
-constexpr std::array<TRange, NArgs> Ranges(const TArgument (&)[NArgs], const TPeriodicTerm (&terms)[NTerms],
+constexpr std::array<TRange, NArgs> Ranges(const TArgument (&)[NArgs],
+                                           const TPeriodicTerm (&terms)[NTerms],
                                            const TSeriesConstants& k) {
   static_assert(NArgs <= MaxArgs);
   return detail::MultipleRanges<NArgs>(terms, k.OwnArg);
@@ -63,21 +64,21 @@ constexpr int Count(const T (&)[N]) {
 // Indexed by planet number 1..9 (3, the Earth, has no series here).
 constexpr TTheory Theories[10] = {
     {},
-    {Mer200Arguments, Count(Mer200Arguments), Mer200Terms, Count(Mer200Terms), nullptr, 0, nullptr, 0,
-     &Mer200Constants, MerRanges.data()},
-    {Ven200Arguments, Count(Ven200Arguments), Ven200Terms, Count(Ven200Terms), nullptr, 0, Ven200LongPeriod,
-     Count(Ven200LongPeriod), &Ven200Constants, VenRanges.data()},
+    {Mer200Arguments, Count(Mer200Arguments), Mer200Terms, Count(Mer200Terms), nullptr, 0, nullptr,
+     0, &Mer200Constants, MerRanges.data()},
+    {Ven200Arguments, Count(Ven200Arguments), Ven200Terms, Count(Ven200Terms), nullptr, 0,
+     Ven200LongPeriod, Count(Ven200LongPeriod), &Ven200Constants, VenRanges.data()},
     {},
-    {Mar200Arguments, Count(Mar200Arguments), Mar200Terms, Count(Mar200Terms), nullptr, 0, Mar200LongPeriod,
-     Count(Mar200LongPeriod), &Mar200Constants, MarRanges.data()},
+    {Mar200Arguments, Count(Mar200Arguments), Mar200Terms, Count(Mar200Terms), nullptr, 0,
+     Mar200LongPeriod, Count(Mar200LongPeriod), &Mar200Constants, MarRanges.data()},
     {Jup200Arguments, Count(Jup200Arguments), Jup200Terms, Count(Jup200Terms), Jup200MixedTerms,
      Count(Jup200MixedTerms), nullptr, 0, &Jup200Constants, JupRanges.data()},
     {Sat200Arguments, Count(Sat200Arguments), Sat200Terms, Count(Sat200Terms), Sat200MixedTerms,
      Count(Sat200MixedTerms), nullptr, 0, &Sat200Constants, SatRanges.data()},
     {Ura200Arguments, Count(Ura200Arguments), Ura200Terms, Count(Ura200Terms), Ura200MixedTerms,
      Count(Ura200MixedTerms), nullptr, 0, &Ura200Constants, UraRanges.data()},
-    {Nep200Arguments, Count(Nep200Arguments), Nep200Terms, Count(Nep200Terms), nullptr, 0, nullptr, 0,
-     &Nep200Constants, NepRanges.data()},
+    {Nep200Arguments, Count(Nep200Arguments), Nep200Terms, Count(Nep200Terms), nullptr, 0, nullptr,
+     0, &Nep200Constants, NepRanges.data()},
     {Plu200Arguments, Count(Plu200Arguments), Plu200Terms, Count(Plu200Terms), Plu200MixedTerms,
      Count(Plu200MixedTerms), nullptr, 0, &Plu200Constants, PluRanges.data()},
 };
@@ -131,7 +132,8 @@ TSpherical Evaluate(const TTheory& th, double t) {
   for (int n = 0; n < th.MixedCount; ++n) {
     const TMixedTerm& term = th.Mixed[n];
     if (term.K == 0) {
-      const double angle = term.N[0] * m[term.Arg[0]] + term.N[1] * m[term.Arg[1]] + term.N[2] * m[term.Arg[2]];
+      const double angle =
+          term.N[0] * m[term.Arg[0]] + term.N[1] * m[term.Arg[1]] + term.N[2] * m[term.Arg[2]];
       u = std::cos(angle);
       v = std::sin(angle);
     } else {

@@ -47,8 +47,8 @@ TPosition AllNotComputed() {
 
 }  // namespace
 
-TGeocentricVectors GeocentricVector(int planetNumber, double L, double B, double R, double l, double b,
-                                    double r) {
+TGeocentricVectors GeocentricVector(int planetNumber, double L, double B, double R, double l,
+                                    double b, double r) {
   TGeocentricVectors out;
   out.Sun = Rectangular(L, B, R);
   if (planetNumber != 0) out.Helio = Rectangular(l, b, r);
@@ -99,11 +99,14 @@ TPosition PlanetPosition(int objectIndex, double T, const TSunMemory& sun) {
   const double tEt = ToEphemerisTime(T);
   const double t = tEt - 1.0;
   const TSpherical helio = PlanetSeries(planet, t);
-  const TGeocentricVectors vec = GeocentricVector(planet, sun.L, sun.B, sun.R, helio.Lon, helio.Lat, helio.Dist);
+  const TGeocentricVectors vec =
+      GeocentricVector(planet, sun.L, sun.B, sun.R, helio.Lon, helio.Lat, helio.Dist);
 
   TPosition out;
   out.HelioLon = detail::Mod360(std::atan2(vec.Helio.y, vec.Helio.x) * Rad);
-  out.HelioLat = std::atan2(vec.Helio.z, std::sqrt(vec.Helio.x * vec.Helio.x + vec.Helio.y * vec.Helio.y)) * Rad;
+  out.HelioLat =
+      std::atan2(vec.Helio.z, std::sqrt(vec.Helio.x * vec.Helio.x + vec.Helio.y * vec.Helio.y)) *
+      Rad;
   out.HelioDist = Length(vec.Helio);
   EquatorialTail(vec.Geo, t, tEt, out);
   // Before 1600 URA200 and NEP200 drift: their longitude comes from Meeus'

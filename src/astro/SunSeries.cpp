@@ -1,12 +1,13 @@
 // SUN200 (Montenbruck & Pfleger, Astronomy on the Personal Computer, ch. 6):
 // the Sun's geocentric ecliptic coordinates, mean equinox and ecliptic of date.
 
+#include "astro/SunSeries.h"
+
 #include <cmath>
 #include <iterator>
 
 #include "astro/PlanetMath.h"
 #include "astro/PlanetTerms.h"
-#include "astro/SunSeries.h"
 #include "astro/tables/Sun200Table.h"
 
 namespace astro {
@@ -27,7 +28,8 @@ TSpherical Sun200(double t, TSun200Details* details) {
   const TSunConstants& k = Sun200Constants;
   double ang[ArgCount];
   for (std::size_t n = 0; n < ArgCount; ++n) {
-    ang[n] = k.P2 * FracBook(Sun200Arguments[n].PhaseRev + Sun200Arguments[n].RateRevPerCentury * t);
+    ang[n] =
+        k.P2 * FracBook(Sun200Arguments[n].PhaseRev + Sun200Arguments[n].RateRevPerCentury * t);
   }
   TMultiples mult[ArgCount];
   for (int n : {M2, M3, M4, M5, M6}) FillMultiples(mult[n], ang[n], Ranges[n]);
@@ -56,12 +58,19 @@ TSpherical Sun200(double t, TSun200Details* details) {
   }
 
   for (const TSunMoonTerm& term : Sun200MoonTerms) {
-    const double x = term.nD * ang[ArgD] + term.nA * ang[ArgA] + term.nM3 * ang[M3] + term.nU * ang[ArgU];
+    const double x =
+        term.nD * ang[ArgD] + term.nA * ang[ArgA] + term.nM3 * ang[M3] + term.nU * ang[ArgU];
     const double value = term.Coef * (term.IsSine ? std::sin(x) : std::cos(x));
     switch (term.Target) {
-      case TAccumulator::DL: dl += value; break;
-      case TAccumulator::DR: dr += value; break;
-      case TAccumulator::DB: db += value; break;
+      case TAccumulator::DL:
+        dl += value;
+        break;
+      case TAccumulator::DR:
+        dr += value;
+        break;
+      case TAccumulator::DB:
+        db += value;
+        break;
     }
   }
   for (const TSineTerm& term : Sun200LongPeriod) {
@@ -74,7 +83,8 @@ TSpherical Sun200(double t, TSun200Details* details) {
   }
 
   TSpherical out;
-  out.Lon = 360.0 * FracBook(k.LPhase + ang[M3] / k.P2 + ((k.LRate1 + k.LRate2 * t) * t + dl) / k.ArcsecPerRev);
+  out.Lon = 360.0 * FracBook(k.LPhase + ang[M3] / k.P2 +
+                             ((k.LRate1 + k.LRate2 * t) * t + dl) / k.ArcsecPerRev);
   out.Dist = k.R0 + k.R1 * t + dr * k.DrUnit;
   out.Lat = db / k.BDiv;
   return out;

@@ -53,9 +53,7 @@ double SiderealTime(double longitude, double T) {
   return common::ModReal(24.0, lst);
 }
 
-double SiderealRevolutions(double T) {
-  return 0.276919389 + 100.0021359 * T + 0.000001075 * T * T;
-}
+double SiderealRevolutions(double T) { return 0.276919389 + 100.0021359 * T + 0.000001075 * T * T; }
 
 double TrueObliquity(double T) {
   return 23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T +

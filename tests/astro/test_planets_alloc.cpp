@@ -2,10 +2,10 @@
 // global operator new of this test binary counts the allocations made while
 // a thread has counting switched on.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <new>
-
-#include <gtest/gtest.h>
 
 #include "astro/Planets.h"
 #include "astro/TimeScales.h"
@@ -54,7 +54,8 @@ TEST(NoAllocation, EveryRoutineOfAChart) {
     sink += sun.Lon + moon.Lon + moon.NorthNode;
     for (int k = 2; k <= 9; ++k) sink += astro::PlanetPosition(k, T, sun.Memory).Lon;
     sink += astro::PlanetPosition(5, T).Lon;
-    sink += astro::PrenatalLunation(T) + astro::EclipsePoints(T).Back + astro::ProserpinePosition(T);
+    sink +=
+        astro::PrenatalLunation(T) + astro::EclipsePoints(T).Back + astro::ProserpinePosition(T);
     sink += astro::TopocentricMoon(moon.Lon, moon.Lat, moon.Dist, T, 37.6, 55.75).Lon;
     sink += astro::SiderealTime(37.6, T) + astro::Ayanamsa(T) + astro::TrueObliquity(T);
     sink += astro::EclipticToEquatorial(10, 1, T).RA + astro::ChartTimeToDate(T).Hours;

@@ -3,14 +3,14 @@
 // over 1800-2100 in reference/astro/ACCURACY-*.md with a little room; a wrong
 // coefficient, a dropped nutation or a wrong frame shows up as a multiple.
 
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <swephexp.h>
 
 #include "astro/Planets.h"
 #include "astro/TimeScales.h"
@@ -31,7 +31,8 @@ double ArcsecGap(double a, double b) { return std::remainder(a - b, 360.0) * 360
 
 // Angle between two directions given as ecliptic longitude and latitude, arcsec.
 double Separation(double lon1, double lat1, double lon2, double lat2) {
-  const double l1 = lon1 * Pi / 180, b1 = lat1 * Pi / 180, l2 = lon2 * Pi / 180, b2 = lat2 * Pi / 180;
+  const double l1 = lon1 * Pi / 180, b1 = lat1 * Pi / 180, l2 = lon2 * Pi / 180,
+               b2 = lat2 * Pi / 180;
   const double x = std::cos(b1) * std::cos(l1) - std::cos(b2) * std::cos(l2);
   const double y = std::cos(b1) * std::sin(l1) - std::cos(b2) * std::sin(l2);
   const double z = std::sin(b1) - std::sin(b2);
@@ -64,7 +65,8 @@ void Report(std::initializer_list<const Worst*> list) {
 }
 
 TEST_F(SwissEphemeris, SunAndMoonTrueOfDate) {
-  Worst sunLon{"Sun Lon\""}, sunLat{"Sun Lat\""}, sunRA{"Sun RA\""}, sunDecl{"Sun Decl\""}, sunR{"Sun R AU"};
+  Worst sunLon{"Sun Lon\""}, sunLat{"Sun Lat\""}, sunRA{"Sun RA\""}, sunDecl{"Sun Decl\""},
+      sunR{"Sun R AU"};
   Worst moonLon{"Moon Lon\""}, moonLat{"Moon Lat\""}, moonRA{"Moon RA\""}, moonDecl{"Moon Decl\""},
       moonDist{"Moon Dist AU"};
   for (int i = 0; i < Moments; ++i) {
@@ -90,7 +92,8 @@ TEST_F(SwissEphemeris, SunAndMoonTrueOfDate) {
     moonRA.Add(ArcsecGap(moon.RA, equ[0]));
     moonDecl.Add((moon.Decl - equ[1]) * 3600);
   }
-  Report({&sunLon, &sunLat, &sunRA, &sunDecl, &sunR, &moonLon, &moonLat, &moonRA, &moonDecl, &moonDist});
+  Report({&sunLon, &sunLat, &sunRA, &sunDecl, &sunR, &moonLon, &moonLat, &moonRA, &moonDecl,
+          &moonDist});
   // ACCURACY-sun-moon.md, 1800-2100: Sun 2.63" / 0.92", RA 2.83", Decl 0.87";
   // Moon 11.12" / 1.97", RA 11.80", Decl 4.52".
   EXPECT_LT(sunLon.Value, 3.5);
@@ -115,10 +118,14 @@ struct PlanetBound {
   double FromT;
 };
 constexpr PlanetBound Bounds[] = {
-    {2, SE_MERCURY, "Mercury", 3.6, 2.2, 2.8e-6, -1.0}, {3, SE_VENUS, "Venus", 2.2, 1.8, 2.4e-6, -1.0},
-    {4, SE_MARS, "Mars", 2.7, 0.8, 1.2e-5, -1.0},       {5, SE_JUPITER, "Jupiter", 5.5, 1.8, 8.8e-5, -1.0},
-    {6, SE_SATURN, "Saturn", 7.0, 2.8, 1.6e-4, -1.0},   {7, SE_URANUS, "Uranus", 8.8, 1.6, 2.7e-4, -1.0},
-    {8, SE_NEPTUNE, "Neptune", 23.0, 1.5, 8.0e-4, -1.0}, {9, SE_PLUTO, "Pluto", 15.0, 2.0, 6.6e-4, -0.1},
+    {2, SE_MERCURY, "Mercury", 3.6, 2.2, 2.8e-6, -1.0},
+    {3, SE_VENUS, "Venus", 2.2, 1.8, 2.4e-6, -1.0},
+    {4, SE_MARS, "Mars", 2.7, 0.8, 1.2e-5, -1.0},
+    {5, SE_JUPITER, "Jupiter", 5.5, 1.8, 8.8e-5, -1.0},
+    {6, SE_SATURN, "Saturn", 7.0, 2.8, 1.6e-4, -1.0},
+    {7, SE_URANUS, "Uranus", 8.8, 1.6, 2.7e-4, -1.0},
+    {8, SE_NEPTUNE, "Neptune", 23.0, 1.5, 8.0e-4, -1.0},
+    {9, SE_PLUTO, "Pluto", 15.0, 2.0, 6.6e-4, -0.1},
 };
 
 TEST_F(SwissEphemeris, PlanetsHeliocentricAndGeocentric) {

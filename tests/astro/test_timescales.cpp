@@ -1,10 +1,10 @@
 // Chart time, calendar, Delta T, sidereal time, obliquity, rotations and the
 // ayanamsa table.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 #include "astro/TimeScales.h"
 #include "common/BirthData.h"
@@ -23,19 +23,23 @@ struct DateCase {
   double JD;
 };
 constexpr DateCase MeeusDates[] = {
-    {2000, 1, 1, 12.0, 2451545.0},  {1999, 1, 1, 0.0, 2451179.5},   {1987, 1, 27, 0.0, 2446822.5},
-    {1987, 6, 19, 12.0, 2446966.0}, {1988, 1, 27, 0.0, 2447187.5},  {1988, 6, 19, 12.0, 2447332.0},
-    {1900, 1, 1, 0.0, 2415020.5},   {1600, 1, 1, 0.0, 2305447.5},   {1600, 12, 31, 0.0, 2305812.5},
-    {837, 4, 10, 7.2, 2026871.8},   {-124, 12, 31, 0.0, 1676496.5}, {-1001, 7, 12, 12.0, 1356001.0},
-    {-1001, 2, 29, 0.0, 1355866.5}, {-1002, 8, 17, 21.6, 1355671.4}, {-4713, 1, 1, 12.0, 0.0},
-    {1957, 10, 4, 19.44, 2436116.31}, {333, 1, 27, 12.0, 1842713.0},
+    {2000, 1, 1, 12.0, 2451545.0},  {1999, 1, 1, 0.0, 2451179.5},
+    {1987, 1, 27, 0.0, 2446822.5},  {1987, 6, 19, 12.0, 2446966.0},
+    {1988, 1, 27, 0.0, 2447187.5},  {1988, 6, 19, 12.0, 2447332.0},
+    {1900, 1, 1, 0.0, 2415020.5},   {1600, 1, 1, 0.0, 2305447.5},
+    {1600, 12, 31, 0.0, 2305812.5}, {837, 4, 10, 7.2, 2026871.8},
+    {-124, 12, 31, 0.0, 1676496.5}, {-1001, 7, 12, 12.0, 1356001.0},
+    {-1001, 2, 29, 0.0, 1355866.5}, {-1002, 8, 17, 21.6, 1355671.4},
+    {-4713, 1, 1, 12.0, 0.0},       {1957, 10, 4, 19.44, 2436116.31},
+    {333, 1, 27, 12.0, 1842713.0},
 };
 
 TEST(Calendar, JulianDaysOfMeeusAndTheEpochs) {
   EXPECT_EQ(astro::DateToChartTime(1899, 12, 31, 12.0), 0.0);
   EXPECT_EQ(astro::DateToChartTime(2000, 1, 1, 12.0), 1.0);
   for (const DateCase& c : MeeusDates) {
-    SCOPED_TRACE(testing::Message() << c.Year << "-" << c.Month << "-" << c.Day << " " << c.Hours << "h");
+    SCOPED_TRACE(testing::Message()
+                 << c.Year << "-" << c.Month << "-" << c.Day << " " << c.Hours << "h");
     EXPECT_NEAR(JulianDay(astro::DateToChartTime(c.Year, c.Month, c.Day, c.Hours)), c.JD, 1e-6);
   }
 }
@@ -60,8 +64,9 @@ TEST(Calendar, YearZeroIsOneBCOnInputAndOutput) {
   EXPECT_EQ(astro::ChartTimeToDate(astro::DateToChartTime(-3, 6, 1, 6.0)).Year, -3);
   EXPECT_EQ(astro::ChartTimeToDate(astro::DateToChartTime(1, 1, 1, 0.0)).Year, 1);
   // 1 BC and AD 1 are one (leap) year apart.
-  EXPECT_NEAR((astro::DateToChartTime(1, 1, 1, 0) - astro::DateToChartTime(0, 1, 1, 0)) / astro::OneDay, 366.0,
-              1e-6);
+  EXPECT_NEAR(
+      (astro::DateToChartTime(1, 1, 1, 0) - astro::DateToChartTime(0, 1, 1, 0)) / astro::OneDay,
+      366.0, 1e-6);
 }
 
 TEST(Calendar, DatesRoundTripThroughChartTime) {
@@ -69,18 +74,21 @@ TEST(Calendar, DatesRoundTripThroughChartTime) {
     int Year, Month, Day;
     double Hours;
   };
-  constexpr Case cases[] = {{2024, 2, 29, 18.75}, {1700, 2, 28, 23.5}, {1700, 3, 1, 0.25}, {1582, 10, 4, 23.0},
-                            {1582, 10, 15, 0.5},  {1, 1, 1, 3.0},      {-44, 3, 15, 11.0}, {-1500, 1, 1, 0.0},
-                            {3500, 12, 31, 22.0}, {1980, 9, 1, 0.0}};
+  constexpr Case cases[] = {{2024, 2, 29, 18.75}, {1700, 2, 28, 23.5}, {1700, 3, 1, 0.25},
+                            {1582, 10, 4, 23.0},  {1582, 10, 15, 0.5}, {1, 1, 1, 3.0},
+                            {-44, 3, 15, 11.0},   {-1500, 1, 1, 0.0},  {3500, 12, 31, 22.0},
+                            {1980, 9, 1, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Year << "-" << c.Month << "-" << c.Day);
-    const astro::TCalendarDate d = astro::ChartTimeToDate(astro::DateToChartTime(c.Year, c.Month, c.Day, c.Hours));
+    const astro::TCalendarDate d =
+        astro::ChartTimeToDate(astro::DateToChartTime(c.Year, c.Month, c.Day, c.Hours));
     EXPECT_EQ(d.Year, c.Year == -1 ? 0 : c.Year);
     EXPECT_EQ(d.Month, c.Month);
     EXPECT_EQ(d.Day, c.Day);
     EXPECT_NEAR(d.Hours, c.Hours, 1e-6);
   }
-  const astro::TCalendarDate d = astro::ChartTimeToDate(astro::DateToChartTime(1969, 7, 20, 20.0 + 17.0 / 60));
+  const astro::TCalendarDate d =
+      astro::ChartTimeToDate(astro::DateToChartTime(1969, 7, 20, 20.0 + 17.0 / 60));
   EXPECT_NEAR(d.Time, 20.17, 1e-9);  // sexagesimal 20 h 17 min
 }
 
@@ -95,7 +103,8 @@ TEST(Calendar, LocalClockAndZone) {
   // 1950 January 1, 5:30 local time at zone +5:30 is 0h UT, T = 0.5.
   EXPECT_NEAR(astro::LocalToChartTime(1950, 1, 1, 5.30, 5.30), 0.5, 1e-12);
   // Eastern Standard Time (-5): 1999 December 31, 19:00 local is 2000 January 1, 0h UT.
-  EXPECT_NEAR(astro::LocalToChartTime(1999, 12, 31, 19.0, -5.0), astro::DateToChartTime(2000, 1, 1, 0.0), 1e-12);
+  EXPECT_NEAR(astro::LocalToChartTime(1999, 12, 31, 19.0, -5.0),
+              astro::DateToChartTime(2000, 1, 1, 0.0), 1e-12);
   const astro::TCalendarDate local = astro::ChartTimeToLocal(0.5, -3.30);
   EXPECT_EQ(local.Year, 1949);
   EXPECT_EQ(local.Month, 12);
@@ -115,7 +124,8 @@ TEST(Calendar, BirthDataFormsRoundTrip) {
   EXPECT_NEAR(T, astro::DateToChartTime(1962, 10, 27, 11.0 + 35.0 / 60), 1e-12);
 
   common::TBirthData moved = birth;
-  astro::TToLocalDate(moved, T + 7 * astro::OneDay + astro::OneDay / 2);  // a week and 12 hours later
+  astro::TToLocalDate(moved,
+                      T + 7 * astro::OneDay + astro::OneDay / 2);  // a week and 12 hours later
   EXPECT_EQ(moved.Year, 1962);
   EXPECT_EQ(moved.Month, 11);
   EXPECT_EQ(moved.Day, 4);
@@ -160,7 +170,9 @@ TEST(SiderealTime, ConstantsAndReduction) {
   }
   // One solar day later the sidereal clock is 3 min 56.6 s ahead.
   const double T = astro::DateToChartTime(1990, 5, 5, 7.0);
-  EXPECT_NEAR(std::remainder(astro::SiderealTime(30, T + astro::OneDay) - astro::SiderealTime(30, T), 24.0) * 3600,
+  EXPECT_NEAR(std::remainder(
+                  astro::SiderealTime(30, T + astro::OneDay) - astro::SiderealTime(30, T), 24.0) *
+                  3600,
               236.555, 0.01);
 }
 
@@ -171,8 +183,10 @@ TEST(Obliquity, ValuesAtTheEpochs) {
   // 1900 and a century later: the mean part drops 46.8" and the nutation term
   // 9.21" cos(node) rides on it.
   const double node = (259.1833 - 1934.142 * 1.0 + 0.002078) * Pi / 180;
-  EXPECT_NEAR(astro::TrueObliquity(1.0),
-              23.452294 - 0.0130125 - 0.00000164 + 0.000000503 + (9.21 + 0.00091) / 3600 * std::cos(node), 1e-12);
+  EXPECT_NEAR(
+      astro::TrueObliquity(1.0),
+      23.452294 - 0.0130125 - 0.00000164 + 0.000000503 + (9.21 + 0.00091) / 3600 * std::cos(node),
+      1e-12);
   EXPECT_LT(std::fabs(astro::TrueObliquity(1.0) - astro::MeanObliquity2000(0)), 10.0 / 3600);
 }
 
@@ -188,7 +202,10 @@ TEST(Rotations, EclipticPoleAndEquinoxes) {
   struct Case {
     double Lon, Lat, RA, Decl;
   };
-  const Case cases[] = {{0, 0, 0, 0}, {90, 0, 90, trueEps}, {180, 0, 180, 0}, {270, 0, 270, -trueEps},
+  const Case cases[] = {{0, 0, 0, 0},
+                        {90, 0, 90, trueEps},
+                        {180, 0, 180, 0},
+                        {270, 0, 270, -trueEps},
                         {0, 90, 270, 90 - trueEps}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "lon " << c.Lon << " lat " << c.Lat);
@@ -231,7 +248,7 @@ TEST(Ayanamsa, TableAnchorsAndShape) {
     int Row;
     double Value;
   };
-  constexpr Anchor anchors[] = {{0, -23.7827},   {100, 10.8026}, {136, 23.3438}, {138, 24.0420},
+  constexpr Anchor anchors[] = {{0, -23.7827},  {100, 10.8026}, {136, 23.3438}, {138, 24.0420},
                                 {140, 24.7404}, {144, 26.1377}, {200, 45.762}};
   for (const Anchor& a : anchors) {
     SCOPED_TRACE(a.Row);
@@ -267,7 +284,8 @@ TEST(Ayanamsa, InterpolatesAndHoldsTheEnds) {
   EXPECT_EQ(astro::Ayanamsa(16.5), double(rows[200].Value[0]));
   EXPECT_EQ(astro::Ayanamsa(1e10), double(rows[200].Value[0]));
   EXPECT_EQ(astro::Ayanamsa(std::nan("")), double(rows[0].Value[0]));
-  for (int i = 0; i < astro::AyanamsaRowCount; i += 17) EXPECT_EQ(astro::Ayanamsa(rows[i].T), double(rows[i].Value[0]));
+  for (int i = 0; i < astro::AyanamsaRowCount; i += 17)
+    EXPECT_EQ(astro::Ayanamsa(rows[i].T), double(rows[i].Value[0]));
 }
 
 }  // namespace

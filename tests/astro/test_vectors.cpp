@@ -2,11 +2,11 @@
 // implementation from the same tables) reproduced to 1e-9 degree, 1e-12 AU
 // and 1e-9 Earth radii.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "astro/MoonSeries.h"
 #include "astro/Planets.h"
@@ -32,7 +32,8 @@ TEST(ReferenceVectors, SunAndMoonFromCalendarToChartPositions) {
   ASSERT_EQ(rows.size(), 24u);
   for (const CsvRow& row : rows) {
     SCOPED_TRACE(row.Text("label") + " (line " + std::to_string(row.Line) + ")");
-    const double T = astro::DateToChartTime(static_cast<int>(row.Num("year")), static_cast<int>(row.Num("month")),
+    const double T = astro::DateToChartTime(static_cast<int>(row.Num("year")),
+                                            static_cast<int>(row.Num("month")),
                                             static_cast<int>(row.Num("day")), row.Num("hours_ut"));
     EXPECT_NEAR(T, row.Num("T"), 1e-15);
     EXPECT_NEAR(astro::DeltaT(T) / astro::SecondInChartTime, row.Num("deltaT_s"), 1e-9);
@@ -99,14 +100,24 @@ TEST(ReferenceVectors, SunAndMoonIntermediateSteps) {
 
     astro::detail::TMoonDetails md;
     const astro::TSpherical moon = astro::detail::MoonSeries(t, &md);
-    const std::pair<double, const char*> moonSteps[] = {
-        {md.DL0, "moon_DL0"},   {md.DL, "moon_DL"},       {md.DLS, "moon_DLS"},
-        {md.DF, "moon_DF"},     {md.DD, "moon_DD"},       {md.L0, "moon_L0"},
-        {md.l, "moon_l"},       {md.lp, "moon_lp"},       {md.F, "moon_F"},
-        {md.D, "moon_D"},       {md.DLAMSolar, "moon_DLAM_solar"}, {md.DLAM, "moon_DLAM"},
-        {md.DS, "moon_DS"},     {md.GAM1C, "moon_GAM1C"}, {md.SINPI, "moon_SINPI"},
-        {md.N, "moon_N"}};
-    for (const auto& [value, column] : moonSteps) EXPECT_NEAR(value, row.Num(column), 1e-8) << column;
+    const std::pair<double, const char*> moonSteps[] = {{md.DL0, "moon_DL0"},
+                                                        {md.DL, "moon_DL"},
+                                                        {md.DLS, "moon_DLS"},
+                                                        {md.DF, "moon_DF"},
+                                                        {md.DD, "moon_DD"},
+                                                        {md.L0, "moon_L0"},
+                                                        {md.l, "moon_l"},
+                                                        {md.lp, "moon_lp"},
+                                                        {md.F, "moon_F"},
+                                                        {md.D, "moon_D"},
+                                                        {md.DLAMSolar, "moon_DLAM_solar"},
+                                                        {md.DLAM, "moon_DLAM"},
+                                                        {md.DS, "moon_DS"},
+                                                        {md.GAM1C, "moon_GAM1C"},
+                                                        {md.SINPI, "moon_SINPI"},
+                                                        {md.N, "moon_N"}};
+    for (const auto& [value, column] : moonSteps)
+      EXPECT_NEAR(value, row.Num(column), 1e-8) << column;
     EXPECT_NEAR(md.DGAM, row.Num("moon_DGAM"), 1e-15);
 
     // Both bodies through the rectangular steps of the tail.
@@ -114,10 +125,13 @@ TEST(ReferenceVectors, SunAndMoonIntermediateSteps) {
       const char* Prefix;
       astro::TVector3 Ecliptic;
     };
-    const astro::TGeocentricVectors sv = astro::GeocentricVector(0, sun.Lon, sun.Lat, sun.Dist, 0, 0, 0);
+    const astro::TGeocentricVectors sv =
+        astro::GeocentricVector(0, sun.Lon, sun.Lat, sun.Dist, 0, 0, 0);
     const double moonAu = moon.Dist * astro::EarthRadiusAU;
-    const astro::TVector3 moonEcl{moonAu * std::cos(moon.Lat * std::numbers::pi / 180) * std::cos(moon.Lon * std::numbers::pi / 180),
-                                  moonAu * std::cos(moon.Lat * std::numbers::pi / 180) * std::sin(moon.Lon * std::numbers::pi / 180),
+    const astro::TVector3 moonEcl{moonAu * std::cos(moon.Lat * std::numbers::pi / 180) *
+                                      std::cos(moon.Lon * std::numbers::pi / 180),
+                                  moonAu * std::cos(moon.Lat * std::numbers::pi / 180) *
+                                      std::sin(moon.Lon * std::numbers::pi / 180),
                                   moonAu * std::sin(moon.Lat * std::numbers::pi / 180)};
     for (const Body& body : {Body{"sun", sv.Geo}, Body{"moon", moonEcl}}) {
       const std::string p = body.Prefix;
@@ -163,7 +177,8 @@ TEST(ReferenceVectors, PlanetSeriesAndMeeusElements) {
       EXPECT_ANGLE(h.Lon, row, "l_deg");
       EXPECT_NEAR(h.Lat, row.Num("b_deg"), DegTol);
       EXPECT_NEAR(h.Dist, row.Num("r_au"), AuTol);
-      const double geo = astro::ElementsLongitude(planet, T, row.Num("sun_lon_deg"), row.Num("sun_r_au"));
+      const double geo =
+          astro::ElementsLongitude(planet, T, row.Num("sun_lon_deg"), row.Num("sun_r_au"));
       EXPECT_ANGLE(geo, row, "geo_lon_deg");
       ++elements;
     }

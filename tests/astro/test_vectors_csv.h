@@ -2,13 +2,13 @@
 // Reads the reference vectors of reference/astro: comma-separated, one
 // header row, double quotes only around text fields.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace astro_test {
 
@@ -33,9 +33,12 @@ inline std::vector<std::string> SplitCsvLine(const std::string& line) {
   std::vector<std::string> out(1);
   bool quoted = false;
   for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) out.emplace_back();
-    else if (c != '\r') out.back() += c;
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      out.emplace_back();
+    else if (c != '\r')
+      out.back() += c;
   }
   return out;
 }
@@ -55,7 +58,8 @@ inline std::vector<CsvRow> ReadReferenceCsv(const std::string& name) {
     EXPECT_EQ(cells.size(), header.size()) << name << " line " << lineNo;
     CsvRow row;
     row.Line = lineNo;
-    for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) row.Fields[header[i]] = cells[i];
+    for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i)
+      row.Fields[header[i]] = cells[i];
     rows.push_back(std::move(row));
   }
   return rows;

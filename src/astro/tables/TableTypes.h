@@ -49,11 +49,11 @@ struct TSineTerm {
 //   b = B0Deg + (B0 + (B1 + B2 t) t + DB) / BDiv
 // and, for Pluto, the book's rotation from B1950 to the equinox of date.
 struct TSeriesConstants {
-  int OwnArg;       // index of the planet's own mean anomaly in its argument table
-  double P2;        // the book's 2 pi
-  double LPhase;    // rev
-  double LRate1;    // arcsec / century
-  double LRate2;    // arcsec / century^2
+  int OwnArg;     // index of the planet's own mean anomaly in its argument table
+  double P2;      // the book's 2 pi
+  double LPhase;  // rev
+  double LRate1;  // arcsec / century
+  double LRate2;  // arcsec / century^2
   double ArcsecPerRev;
   double DL0, DL1, DL2;  // arcsec, arcsec / century, arcsec / century^2
   double R0, R1, R2;     // AU, AU / century, AU / century^2
@@ -85,14 +85,14 @@ struct TSunMoonTerm {
 
 struct TSunConstants {
   double P2;
-  double LPhase;        // rev
-  double LRate1;        // arcsec / century
-  double LRate2;        // arcsec / century^2
+  double LPhase;  // rev
+  double LRate1;  // arcsec / century
+  double LRate2;  // arcsec / century^2
   double ArcsecPerRev;
-  double R0;            // AU
-  double R1;            // AU / century
-  double DrUnit;        // AU
-  double BDiv;          // arcsec per degree
+  double R0;      // AU
+  double R1;      // AU / century
+  double DrUnit;  // AU
+  double BDiv;    // arcsec per degree
 };
 
 // --- MOON ---------------------------------------------------------------
@@ -134,8 +134,8 @@ struct TMoonNTerm {
 };
 
 struct TMoonConstants {
-  double PI2;          // the book's 2 pi for MOON
-  double ARC;          // the book's arcseconds per radian
+  double PI2;  // the book's 2 pi for MOON
+  double ARC;  // the book's arcseconds per radian
   double SINPI0, DLAM0, DS0, GAM1C0;
   double GammaA, GammaB;
   double BetaFac0, BetaFacDgam;
