@@ -337,7 +337,6 @@ class TStudy {
   static int HiddenNeuronOf(const std::string& text);
 
  private:
-  struct TBreather;
   int ThreadCount(int items) const;
   double MeanDistance();
   double EvaluatePerson(const natal::TNatalPerson& person);

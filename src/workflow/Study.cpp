@@ -1,0 +1,115 @@
+#include "workflow/Study.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "astro/TimeScales.h"
+#include "neural/Limits.h"
+#include "workflow/OrderedParallel.h"
+
+namespace workflow {
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::string LearningFinishedMessage(double testReliabilityPercent) {
+  char number[64];
+  std::snprintf(number, sizeof number, "%5.1f", testReliabilityPercent);
+  return std::string("The learning process is finished.The reliability is ") + number + "%";
+}
+
+std::string WithExtension(const std::string& fileName, const std::string& extension) {
+  std::filesystem::path p(fileName);
+  p.replace_extension(extension);
+  return p.string();
+}
+
+std::vector<std::string> ListNetworkPairs(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+  if (ec) return names;
+  for (const auto& entry : it) {
+    std::error_code fileError;
+    if (!entry.is_regular_file(fileError)) continue;
+    const std::filesystem::path& p = entry.path();
+    // "*.NN1" as the file system matches it: the extension in any case.
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (ext != ".NN1") continue;
+    std::filesystem::path twin = p;
+    twin.replace_extension(".NN2");
+    bool twinExists = std::filesystem::is_regular_file(twin, fileError);
+    if (!twinExists) {
+      twin.replace_extension(".nn2");
+      twinExists = std::filesystem::is_regular_file(twin, fileError);
+    }
+    if (twinExists) names.push_back(p.filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TStudy::TStudy(std::uint64_t seed)
+    : FOutputs(neural::MaxNeurons, 0.0), FTargets(neural::MaxNeurons, 0.0), FRandom(seed) {
+  FSummary.LearnYesW = 50;
+  FSummary.TestYesW = 50;
+  FSummary.LearnNoW = 50;
+  FSummary.TestNoW = 50;
+  FSummary.DontKnowLevel = 50;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  ResetSpan(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour + local.tm_min / 100.0 + local.tm_sec / 10000.0);
+}
+
+TStudy::~TStudy() = default;
+
+bool TStudy::CanUseModelButtons() const { return ChartCount() > 10; }
+
+bool TStudy::CanCreateGroups() const { return ChartCount() > 10 && EventCount() > 5; }
+
+bool TStudy::CanLearn() const {
+  return CanCreateGroups() && !FLearnYes.empty() && !FLearnNo.empty() && !FTestYes.empty() &&
+         !FTestNo.empty();
+}
+
+bool TStudy::CanCleanCharts() const { return !FCharts.empty(); }
+
+bool TStudy::HiddenCountEnabled() const {
+  return FSettings.ActivationKinds[0] != static_cast<std::uint8_t>(neural::TActivationKind::Linear);
+}
+
+std::string TStudy::ChartStatusText() const {
+  char text[160];
+  std::snprintf(text, sizeof text, "%d Charts <T>=%.2f days Min=%.2f", ChartCount(),
+                FMeanDistance / astro::OneDay, FMinDistance / astro::OneDay);
+  return text;
+}
+
+std::string TStudy::EventsText() const { return std::to_string(EventCount()) + " Events"; }
+
+std::vector<natal::TNatalPerson>& TStudy::Group(TGroup group) {
+  switch (group) {
+    case TGroup::LearnYes: return FLearnYes;
+    case TGroup::TestYes: return FTestYes;
+    case TGroup::LearnNo: return FLearnNo;
+    case TGroup::TestNo: break;
+  }
+  return FTestNo;
+}
+
+const std::vector<natal::TNatalPerson>& TStudy::Group(TGroup group) const {
+  return const_cast<TStudy*>(this)->Group(group);
+}
+
+int TStudy::ThreadCount(int items) const { return WorkerCount(FThreads, items); }
+
+}  // namespace workflow

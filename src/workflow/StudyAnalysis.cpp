@@ -1,0 +1,155 @@
+// The analysis pages: answers for a further list of charts, and the answer
+// as a curve over a span of birth moments at one place.
+
+#include <cstdio>
+
+#include "astro/AstroChart.h"
+#include "astro/TimeScales.h"
+#include "workflow/Breather.h"
+#include "workflow/OrderedParallel.h"
+#include "workflow/Study.h"
+
+namespace workflow {
+
+namespace {
+
+constexpr std::size_t kAnalysisNameLimit = 109;
+constexpr double kDefaultZone = -5;
+// The default place of the span's chart (sexagesimal degrees).
+constexpr const char* kDefaultPlace = "New York";
+constexpr double kDefaultLatitude = 40.43;
+constexpr double kDefaultLongitude = -74.00;
+
+int Percent(int i, int n) { return n > 0 ? static_cast<int>(static_cast<long long>(i) * 100 / n) : 0; }
+
+}  // namespace
+
+TChartLoadResult TStudy::LoadAnalysisCharts(const std::string& fileName) {
+  TChartLoadResult result;
+  chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
+  result.Status = contents.Status;
+  result.Error = contents.Error;
+  result.Unread = static_cast<int>(contents.Unread.size());
+  if (contents.Status == chartdata::ChartFileStatus::Ok) {
+    result.Added = static_cast<int>(contents.Records.size());
+    FAnalysisCharts.insert(FAnalysisCharts.end(), contents.Records.begin(), contents.Records.end());
+  }
+  FAnalysisWeights.Clear();
+  for (std::size_t i = 0; i < FAnalysisCharts.size(); ++i) FAnalysisWeights.Add(0);
+  return result;
+}
+
+void TStudy::ClearAnalysisCharts() {
+  FAnalysisCharts.clear();
+  FAnalysisWeights.Clear();
+}
+
+void TStudy::Analyze(const TStudyCallbacks& callbacks) {
+  if (!FNet) return;
+  const int n = static_cast<int>(FAnalysisCharts.size());
+  while (FAnalysisWeights.Count() < n) FAnalysisWeights.Add(0);
+  const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
+  std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  TBreather breather(callbacks.Breathe);
+  RunOrdered(
+      n, ThreadCount(n),
+      [&](int i) {
+        const auto& chart = FAnalysisCharts[static_cast<std::size_t>(i)];
+        auto& p = persons[static_cast<std::size_t>(i)];
+        p = natal::TNatalPerson::CreateFromChart(chart, natal::EventMomentFromName(chart.Name.View()), 0, 0);
+        p.ComputeFactors(FModel, plan);
+      },
+      [&](int i) {
+        breather.Tick();
+        return !(callbacks.Progress && callbacks.Progress(Percent(i, n)));
+      },
+      [&](int i) {
+        auto& p = persons[static_cast<std::size_t>(i)];
+        FAnalysisWeights.Put(i, EvaluatePerson(p));
+        p = natal::TNatalPerson{};
+      });
+}
+
+std::vector<std::string> TStudy::AnalysisLines() const {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < FAnalysisCharts.size(); ++i) {
+    std::string line = FAnalysisCharts[i].Name.Str() + "  WEIGHT=";
+    if (line.size() > kAnalysisNameLimit) line.resize(kAnalysisNameLimit);
+    char number[64];
+    std::snprintf(number, sizeof number, "%.2f", 100 * FAnalysisWeights.Items(static_cast<int>(i)));
+    lines.push_back(line + number + " points");
+  }
+  return lines;
+}
+
+void TStudy::ResetSpan(std::int32_t year, std::int32_t month, std::int32_t day, double timeSex) {
+  common::TBirthData birth;
+  birth.Year = year;
+  birth.Month = month;
+  birth.Day = day;
+  birth.Time = timeSex;
+  birth.Zone = kDefaultZone;
+  birth.Place.Assign(kDefaultPlace);
+  birth.Latitude = kDefaultLatitude;
+  birth.Longitude = kDefaultLongitude;
+  FSpanName = "No Name 1";
+  FSpanStart = birth;
+  FSpanEnd = birth;
+  astro::TToLocalDate(FSpanEnd, astro::ChartUT(birth) + 7 * astro::OneDay);
+}
+
+void TStudy::SetSpanStart(const common::TBirthData& birth) {
+  FSpanStart = birth;
+  const double end = astro::ChartUT(FSpanEnd);
+  FSpanEnd = FSpanStart;
+  astro::TToLocalDate(FSpanEnd, end);
+  if (astro::ChartUT(FSpanEnd) < astro::ChartUT(FSpanStart)) std::swap(FSpanStart, FSpanEnd);
+}
+
+void TStudy::SetSpanEnd(const common::TBirthData& birth) {
+  FSpanEnd = birth;
+  const double start = astro::ChartUT(FSpanStart);
+  FSpanStart = FSpanEnd;
+  astro::TToLocalDate(FSpanStart, start);
+  if (astro::ChartUT(FSpanEnd) < astro::ChartUT(FSpanStart)) std::swap(FSpanStart, FSpanEnd);
+}
+
+double TStudy::SpanMoment(int a, int n) const {
+  const double t0 = astro::ChartUT(FSpanStart);
+  if (n < 2) return t0;
+  return t0 + a * (astro::ChartUT(FSpanEnd) - t0) / (n - 1);
+}
+
+void TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
+  FSpanCurve.Clear();
+  if (!FNet) return;
+  const int n = std::max(1, FOptions.SpanPoints);
+  const double eventMoment = natal::EventMomentFromName(FSpanName);
+  const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
+  std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  TBreather breather(callbacks.Breathe);
+  RunOrdered(
+      n, ThreadCount(n),
+      [&](int a) {
+        // The working record only carries the moment and the name; the
+        // person computes its own chart from them.
+        astro::TAstroChart chart;
+        chart.Birth = FSpanStart;
+        astro::TToLocalDate(chart.Birth, SpanMoment(a, n));
+        chart.Name.Assign(FSpanName);
+        auto& p = persons[static_cast<std::size_t>(a)];
+        p = natal::TNatalPerson::CreateFromChartInput(chart, eventMoment, 0, 0);
+        p.ComputeFactors(FModel, plan);
+      },
+      [&](int a) {
+        breather.Tick();
+        return !(callbacks.Progress && callbacks.Progress(Percent(a, n)));
+      },
+      [&](int a) {
+        auto& p = persons[static_cast<std::size_t>(a)];
+        FSpanCurve.Add(EvaluatePerson(p));
+        p = natal::TNatalPerson{};
+      });
+}
+
+}  // namespace workflow

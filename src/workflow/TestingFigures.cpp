@@ -1,0 +1,76 @@
+#include "workflow/TestingFigures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace workflow {
+
+namespace {
+double Sum(std::span<const double> v) { return std::accumulate(v.begin(), v.end(), 0.0); }
+}  // namespace
+
+double ReliabilityPercent(std::span<const double> yes, std::span<const double> no) {
+  if (yes.empty() || no.empty()) return 0;
+  return 100 * (Sum(yes) / static_cast<double>(yes.size()) - Sum(no) / static_cast<double>(no.size()));
+}
+
+double RocAuc(std::span<const double> yes, std::span<const double> no) {
+  if (yes.empty() || no.empty()) return 0.5;
+  struct Item {
+    double value;
+    bool yes;
+  };
+  std::vector<Item> all;
+  all.reserve(yes.size() + no.size());
+  for (double v : yes) all.push_back({v, true});
+  for (double v : no) all.push_back({v, false});
+  std::sort(all.begin(), all.end(), [](const Item& a, const Item& b) { return a.value < b.value; });
+  // Sum of the mid ranks (from 1) of the "Yes" answers.
+  double yesRanks = 0;
+  for (std::size_t i = 0; i < all.size();) {
+    std::size_t j = i;
+    std::size_t yesInRun = 0;
+    while (j < all.size() && all[j].value == all[i].value) {
+      yesInRun += all[j].yes;
+      ++j;
+    }
+    const double midRank = (static_cast<double>(i + 1) + static_cast<double>(j)) / 2;
+    yesRanks += midRank * static_cast<double>(yesInRun);
+    i = j;
+  }
+  const double nY = static_cast<double>(yes.size());
+  const double nN = static_cast<double>(no.size());
+  return (yesRanks - nY * (nY + 1) / 2) / (nY * nN);
+}
+
+double PermutationPValue(std::span<const double> yes, std::span<const double> no, int shuffles,
+                         common::TRandom& random) {
+  if (yes.empty() || no.empty() || shuffles < 1) return 1;
+  std::vector<double> pool(yes.begin(), yes.end());
+  pool.insert(pool.end(), no.begin(), no.end());
+  const std::size_t n = pool.size();
+  const std::size_t nYes = yes.size();
+  const double nY = static_cast<double>(nYes);
+  const double nN = static_cast<double>(no.size());
+  const double total = Sum(pool);
+  const double observed = Sum(yes) / nY - (total - Sum(yes)) / nN;
+  // Sums in another order may differ from the observed split's by rounding.
+  const double tolerance = 1e-9 * (1 + std::fabs(total) / std::min(nY, nN));
+  int reached = 0;
+  for (int s = 0; s < shuffles; ++s) {
+    // Partial Fisher-Yates: the first nYes places get a uniform random subset.
+    double sumYes = 0;
+    for (std::size_t i = 0; i < nYes; ++i) {
+      const auto j = i + static_cast<std::size_t>(random.Below(static_cast<std::int64_t>(n - i)));
+      std::swap(pool[i], pool[j]);
+      sumYes += pool[i];
+    }
+    const double r = sumYes / nY - (total - sumYes) / nN;
+    if (r >= observed - tolerance) ++reached;
+  }
+  return static_cast<double>(reached) / shuffles;
+}
+
+}  // namespace workflow
