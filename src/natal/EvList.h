@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/VelLists.h"
 #include "natal/EventRecord.h"
 
 namespace natal {
@@ -73,6 +74,7 @@ class TEvList {
   // Removes the entries at the given indices (positions before the call);
   // repeated and out-of-range indices are ignored.
   void DeleteIndices(std::span<const int> indices);
+  void DeleteIndices(const common::TVelIntegerList& indices) { DeleteIndices(indices.Values()); }
 
   // Appends the events of a model file (without clearing) and replaces
   // header, style and cycle type. Missing keys and unreadable values take

@@ -73,7 +73,9 @@ TEST(EvList, DeleteIndicesRefersToPositionsBeforeTheCall) {
     SCOPED_TRACE(c.name);
     TEvList list;
     for (int p = 1; p <= 5; ++p) list.Add(PhaseEvent(2, p), "", 1);
-    list.DeleteIndices(c.indices);
+    common::TVelIntegerList indices;
+    for (int i : c.indices) indices.Add(i);
+    list.DeleteIndices(indices);
     ASSERT_EQ(list.Count(), static_cast<int>(c.remainingPhases.size()));
     for (int i = 0; i < list.Count(); ++i) EXPECT_TRUE(list.Entry(i).Event.Phase.F2.Contains(c.remainingPhases[i]));
   }
