@@ -7,8 +7,11 @@
 namespace converter {
 
 TConvertResult ReadChartFileSource(const std::string& path) {
+  return ReadChartFileSourceAs(path, chartdata::GetChartFileKind(path));
+}
+
+TConvertResult ReadChartFileSourceAs(const std::string& path, int kind) {
   TConvertResult result;
-  const int kind = chartdata::GetChartFileKind(path);
   if (kind == chartdata::ChartKindNone) return result;
   chartdata::TBDFileLoader loader;
   if (!chartdata::OpenChartFile(loader, path, kind)) {

@@ -39,6 +39,9 @@ TConvertResult ReadZet(std::string_view content);
 // reads nothing. Records the loader cannot read are skipped silently; the
 // contact block, the origin mark and the status are dropped.
 TConvertResult ReadChartFileSource(const std::string& path);
+// The same in a kind given by the caller (chartdata's ChartKind...), whatever
+// the extension; -1 reads nothing.
+TConvertResult ReadChartFileSourceAs(const std::string& path, int kind);
 
 // Files larger than this are not read (no chart file of any format comes
 // near it).
