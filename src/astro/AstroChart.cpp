@@ -1,5 +1,7 @@
 #include "astro/AstroChart.h"
 
+#include <cmath>
+
 #include "astro/Houses.h"
 #include "astro/Planets.h"
 #include "astro/SwissBridge.h"
@@ -35,6 +37,10 @@ bool PlutoOutsideSeries(double T) {
 }
 
 double Reduced(double x) { return common::ModReal(360.0, x); }
+
+// Chart times the theories and the calendar take (about +-100 000 years);
+// anything else, and a site that is not a number, computes nothing.
+bool Computable(double T) { return std::isfinite(T) && std::fabs(T) <= 1000.0; }
 
 void ClearPositions(TAstroChart& c) {
   for (BodyArray* a : {&c.Lat, &c.RA, &c.Decl, &c.Dist, &c.HelioLat, &c.HelioDist, &c.Speed})
@@ -103,11 +109,16 @@ double ArabicPart(const TAstroChart& c, bool day, int a, int b) {
   return day ? c.Lon[ObjAsc] + c.Lon[a] - c.Lon[b] : c.Lon[ObjAsc] - c.Lon[a] + c.Lon[b];
 }
 
+// Birth fields from T, when T is a moment the calendar can write.
+void FieldsFromTime(TAstroChart& c) {
+  if (Computable(c.T) && std::isfinite(common::SexToDec(c.Birth.Zone))) TToLocalDate(c.Birth, c.T);
+}
+
 void ConvertByMode(TAstroChart& c, std::uint8_t mode) {
   if (mode == ModeFromBirth)
     c.T = ChartUT(c.Birth);
   else if (mode == ModeFromTime)
-    TToLocalDate(c.Birth, c.T);
+    FieldsFromTime(c);
 }
 
 }  // namespace
@@ -138,6 +149,11 @@ void ComputePositions(TAstroChart& c, double siderealRef) {
   const auto selected = c.Selected;
 
   ClearPositions(c);
+  if (!Computable(T) || !std::isfinite(siteLon) || !std::isfinite(siteLat)) {
+    c.TopoMoonLon = NotComputed;
+    c.TopoMoonLat = NotComputed;
+    return;
+  }
   SelectDependencies(c);
 
   // The Sun: HelioLon turns into the Earth's.
@@ -235,7 +251,7 @@ void ComputeChartWithMotion(TAstroChart& chart, std::uint8_t mode, std::uint8_t 
     chart.T = ChartUT(chart.Birth) + MotionStep;
   } else {
     chart.T = keptT + MotionStep;
-    if (mode == ModeFromTime) TToLocalDate(chart.Birth, chart.T);
+    if (mode == ModeFromTime) FieldsFromTime(chart);
   }
   ComputePositions(chart, siderealRef);
   const LonArray lonNext = chart.Lon;
@@ -248,7 +264,7 @@ void ComputeChartWithMotion(TAstroChart& chart, std::uint8_t mode, std::uint8_t 
     chart.T = ChartUT(chart.Birth);
   } else {
     chart.T = keptT;
-    if (mode == ModeFromTime) TToLocalDate(chart.Birth, chart.T);
+    if (mode == ModeFromTime) FieldsFromTime(chart);
   }
   ComputePositions(chart, siderealRef);
 

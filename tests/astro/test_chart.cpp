@@ -351,6 +351,42 @@ TEST(ComputeChart, ResultsDoNotDependOnThePreviousContents) {
   EXPECT_FALSE(astro::ChartBusy());
 }
 
+TEST(ComputeChart, BirthDataThatIsNoMomentOrPlaceComputesNothing) {
+  struct Row {
+    const char* what;
+    double time, latitude;
+    int year;
+  } rows[] = {
+      {"time NaN", std::nan(""), 55.45, 1962},
+      {"latitude NaN", 21.05, std::nan(""), 1962},
+      {"latitude infinite", 21.05, INFINITY, 1962},
+      {"year two billion", 21.05, 55.45, 2000000000},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TAstroChart c = Moscow1962();
+    c.Birth.Time = r.time;
+    c.Birth.Latitude = r.latitude;
+    c.Birth.Year = r.year;
+    SelectDefault(c);
+    const auto selected = c.Selected;
+    astro::ComputeChartWithMotion(c, astro::ModeFromBirth, 1, NotComputed);
+    for (int k = 0; k < astro::ObjectCount; ++k) {
+      EXPECT_EQ(c.Lon[k], NotComputed) << k;
+      EXPECT_EQ(c.NodeLon[k], NotComputed) << k;
+    }
+    for (double x : c.Speed) EXPECT_EQ(x, NotComputed);
+    EXPECT_EQ(c.TopoMoonLon, NotComputed);
+    EXPECT_EQ(c.Selected, selected);
+  }
+  // Mode 1 with an impossible chart time leaves the birth fields alone.
+  TAstroChart m = Moscow1962();
+  m.T = std::nan("");
+  astro::ComputeChart(m, astro::ModeFromTime, NotComputed);
+  EXPECT_EQ(m.Birth.Year, 1962);
+  EXPECT_EQ(m.Lon[0], NotComputed);
+}
+
 // Everything a computation writes, compared bit for bit.
 bool SameBits(const TAstroChart& a, const TAstroChart& b) {
   auto same = [](const auto& x, const auto& y) { return std::memcmp(x.data(), y.data(), sizeof x) == 0; };

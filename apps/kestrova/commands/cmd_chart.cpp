@@ -1,0 +1,329 @@
+// kestrova chart: the computed chart of one moment and place, or of every
+// chart of a chart file.
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Args.h"
+#include "Command.h"
+#include "Progress.h"
+#include "astro/AstroChart.h"
+#include "astro/TimeScales.h"
+#include "chartdata/ChartFileLoader.h"
+#include "common/CodePages.h"
+#include "common/Sexagesimal.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kestrova chart --date YYYY-MM-DD --time HH:MM[:SS] --zone H[:MM]\n"
+    "                      --lat DEG --lon DEG [--json]\n"
+    "       kestrova chart --charts FILE [--motion] [--csv]\n"
+    "\n"
+    "Computes the default set of chart objects (Sun to Pluto, eclipse points,\n"
+    "lunation, the twelve house cusps, nodes, White and Black Moon, Picture,\n"
+    "Parts of Fortune and Saturn, Proserpine, East Point, Vertex).\n"
+    "\n"
+    "One moment: the local date and clock time, the zone in hours east of\n"
+    "Greenwich (-5 for New York in winter, 5:30 for India), the latitude and\n"
+    "longitude in decimal degrees, north and east positive. Years before 1 are\n"
+    "written with a minus sign (-1 is 1 BC). The chart is computed with daily\n"
+    "motions; longitudes are ecliptic of date, tropical, in degrees.\n"
+    "  --json   print one object: {\"T\": chart time, \"objects\": [{\"id\", \"name\",\n"
+    "           \"lon\", \"lat\", \"ra\", \"decl\", \"speed\"}, ...], \"houses\": [12 cusps]};\n"
+    "           values that are not computed are null\n"
+    "\n"
+    "A chart file (.qnt, .wdd, .tsj, .ddd): one row per chart, tab-separated\n"
+    "with a header: Name, T, Lon0..Lon39, Lat0..Lat9, RA0..RA9, Decl0..Decl9\n"
+    "and with --motion Speed0..Speed9 (degrees per day). Values that are not\n"
+    "computed are empty fields.\n"
+    "  --motion  compute the daily motions too\n"
+    "  --csv     comma-separated, names quoted where needed\n"
+    "\n"
+    "T is the chart time: Julian centuries of 36525 days from JD 2415020.0,\n"
+    "Universal Time. Exit code: 0 on success, 1 when some records of the file\n"
+    "could not be read, 2 on bad usage or an unreadable file.\n";
+
+constexpr const char* kName = "kestrova chart: ";
+
+// The shortest text that reads back as the same double.
+std::string Number(double x) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+std::string JsonValue(double x) { return x == astro::NotComputed || !std::isfinite(x) ? "null" : Number(x); }
+std::string FieldValue(double x) { return x == astro::NotComputed || !std::isfinite(x) ? "" : Number(x); }
+
+// ---------------------------------------------------------------- parsing
+
+// Whole numbers separated by `sep`, e.g. "1962-03-07" (a leading minus sign
+// belongs to the first number). Empty on a malformed text.
+std::vector<long long> SplitNumbers(std::string_view text, char sep) {
+  std::vector<long long> parts;
+  std::size_t i = 0;
+  while (true) {
+    std::size_t start = i;
+    if (parts.empty() && i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits || i - digits > 9) return {};
+    long long v = 0;
+    std::from_chars(text.data() + digits, text.data() + i, v);
+    if (text[start] == '-') v = -v;
+    parts.push_back(v);
+    if (i == text.size()) return parts;
+    if (text[i] != sep) return {};
+    ++i;
+  }
+}
+
+struct Moment {
+  common::TBirthData birth;
+  std::string error;
+};
+
+// The calendar date must exist: it comes back unchanged from its chart time
+// (so 1962-02-30 and the skipped days of October 1582 are refused).
+bool DateExists(int y, int m, int d) {
+  if (m < 1 || m > 12 || d < 1 || d > 31 || y < -99999 || y > 99999) return false;
+  const astro::TCalendarDate back = astro::ChartTimeToDate(astro::DateToChartTime(y, m, d, 12.0));
+  const int expectedYear = y == -1 ? 0 : y;  // 1 BC is written 0 on the way back
+  return back.Year == expectedYear && back.Month == m && back.Day == d;
+}
+
+Moment ParseMoment(Args& args) {
+  Moment r;
+  common::TBirthData& b = r.birth;
+  for (const char* name : {"date", "time", "zone", "lat", "lon"})
+    if (!args.Has(name)) {
+      r.error = std::string("missing --") + name + " (see kestrova chart --help)";
+      return r;
+    }
+  const std::vector<long long> date = SplitNumbers(*args.Value("date"), '-');
+  if (date.size() != 3 || !DateExists(static_cast<int>(date[0]), static_cast<int>(date[1]), static_cast<int>(date[2]))) {
+    r.error = "--date expects an existing date YYYY-MM-DD, got \"" + *args.Value("date") + "\"";
+    return r;
+  }
+  b.Year = static_cast<std::int32_t>(date[0]);
+  b.Month = static_cast<std::int32_t>(date[1]);
+  b.Day = static_cast<std::int32_t>(date[2]);
+
+  const std::string timeText = *args.Value("time");
+  const std::vector<long long> time = SplitNumbers(timeText, ':');
+  if ((time.size() != 2 && time.size() != 3) || timeText[0] == '-' || timeText[0] == '+' || time[0] > 23 ||
+      time[1] > 59 || (time.size() == 3 && time[2] > 59)) {
+    r.error = "--time expects HH:MM or HH:MM:SS from 00:00 to 23:59:59, got \"" + timeText + "\"";
+    return r;
+  }
+  b.Time = common::MakeSex(static_cast<std::int32_t>(time[0]), static_cast<std::int32_t>(time[1]),
+                           time.size() == 3 ? static_cast<std::int32_t>(time[2]) : 0);
+
+  const std::string zoneText = *args.Value("zone");
+  const std::vector<long long> zone = SplitNumbers(zoneText, ':');
+  if (zone.empty() || zone.size() > 2 || std::llabs(zone[0]) > 14 || (zone.size() == 2 && (zone[1] < 0 || zone[1] > 59))) {
+    r.error = "--zone expects hours east of Greenwich H or H:MM from -14 to 14, got \"" + zoneText + "\"";
+    return r;
+  }
+  common::SexParts z;
+  z.Negative = zoneText[0] == '-';
+  z.Whole = static_cast<std::int32_t>(std::llabs(zone[0]));
+  z.Minutes = zone.size() == 2 ? static_cast<std::int32_t>(zone[1]) : 0;
+  b.Zone = common::MakeSex(z);
+
+  const double lat = args.Double("lat", 0), lon = args.Double("lon", 0);
+  if (!args.Ok()) {
+    r.error = args.Error();
+    return r;
+  }
+  if (!(lat >= -90 && lat <= 90)) {
+    r.error = "--lat expects decimal degrees from -90 to 90, got \"" + *args.Value("lat") + "\"";
+    return r;
+  }
+  if (!(lon >= -180 && lon <= 180)) {
+    r.error = "--lon expects decimal degrees from -180 to 180, got \"" + *args.Value("lon") + "\"";
+    return r;
+  }
+  b.Latitude = common::DecToSex(lat);
+  b.Longitude = common::DecToSex(lon);
+  return r;
+}
+
+// ---------------------------------------------------------------- one chart
+
+void PrintChartJson(std::ostream& out, const astro::TAstroChart& c) {
+  out << "{\"T\":" << JsonValue(c.T) << ",\"objects\":[";
+  bool first = true;
+  for (int k = 0; k < astro::ObjectCount; ++k) {
+    if (!astro::InDefaultSet(k)) continue;
+    const bool body = k < astro::BodyCount;
+    out << (first ? "" : ",") << "\n  {\"id\":" << k << ",\"name\":\"" << astro::ObjectName(k)
+        << "\",\"lon\":" << JsonValue(c.Lon[k]) << ",\"lat\":" << (body ? JsonValue(c.Lat[k]) : "null")
+        << ",\"ra\":" << (body ? JsonValue(c.RA[k]) : "null")
+        << ",\"decl\":" << (body ? JsonValue(c.Decl[k]) : "null")
+        << ",\"speed\":" << (body ? JsonValue(c.Speed[k]) : "null") << "}";
+    first = false;
+  }
+  out << "\n],\"houses\":[";
+  for (int h = 1; h <= 12; ++h) out << (h > 1 ? "," : "") << JsonValue(c.Lon[astro::CuspObject(h)]);
+  out << "]}\n";
+}
+
+std::string Fixed(double x, int decimals) {
+  if (x == astro::NotComputed || !std::isfinite(x)) return "-";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+  return buf;
+}
+
+void PrintChartTable(std::ostream& out, const astro::TAstroChart& c) {
+  out << "T\t" << Number(c.T) << "\n";
+  out << "Id\tName\tLon\tLat\tRA\tDecl\tSpeed\n";
+  for (int k = 0; k < astro::ObjectCount; ++k) {
+    if (!astro::InDefaultSet(k)) continue;
+    const bool body = k < astro::BodyCount;
+    out << k << '\t' << astro::ObjectName(k) << '\t' << Fixed(c.Lon[k], 6) << '\t'
+        << (body ? Fixed(c.Lat[k], 6) : "-") << '\t' << (body ? Fixed(c.RA[k], 6) : "-") << '\t'
+        << (body ? Fixed(c.Decl[k], 6) : "-") << '\t' << (body ? Fixed(c.Speed[k], 6) : "-") << '\n';
+  }
+}
+
+int RunOneChart(Args& args, CommandIo& io) {
+  Moment m = ParseMoment(args);
+  if (!m.error.empty()) {
+    io.err << kName << m.error << "\n";
+    return 2;
+  }
+  astro::TAstroChart chart;
+  chart.Birth = m.birth;
+  astro::SelectObjects(chart, astro::DefaultObjectSet(), {});
+  astro::ComputeChartWithMotion(chart, astro::ModeFromBirth, 1, astro::NotComputed);
+  if (args.Has("json"))
+    PrintChartJson(io.out, chart);
+  else
+    PrintChartTable(io.out, chart);
+  return 0;
+}
+
+// ---------------------------------------------------------------- chart file
+
+// A name as a field: UTF-8; quoted for CSV when it holds a separator, a
+// quote or a line end; tabs and line ends become spaces in tab-separated rows.
+std::string NameField(std::string_view win1251, bool csv) {
+  std::string s = common::Win1251ToUtf8(win1251);
+  if (!csv) {
+    for (char& ch : s)
+      if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+    return s;
+  }
+  if (s.find_first_of(",\"\n\r") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char ch : s) {
+    if (ch == '"') q += '"';
+    q += ch;
+  }
+  return q + "\"";
+}
+
+void PrintHeader(std::ostream& out, char sep, bool motion) {
+  out << "Name" << sep << "T";
+  for (int k = 0; k < astro::ObjectCount; ++k) out << sep << "Lon" << k;
+  for (const char* field : {"Lat", "RA", "Decl"})
+    for (int k = 0; k < astro::BodyCount; ++k) out << sep << field << k;
+  if (motion)
+    for (int k = 0; k < astro::BodyCount; ++k) out << sep << "Speed" << k;
+  out << '\n';
+}
+
+void PrintRow(std::ostream& out, char sep, bool motion, const chartdata::TChartRecord& record,
+              const astro::TAstroChart& c) {
+  out << NameField(record.Name.View(), sep == ',') << sep << FieldValue(c.T);
+  for (double x : c.Lon) out << sep << FieldValue(x);
+  for (const astro::BodyArray* a : {&c.Lat, &c.RA, &c.Decl})
+    for (double x : *a) out << sep << FieldValue(x);
+  if (motion)
+    for (double x : c.Speed) out << sep << FieldValue(x);
+  out << '\n';
+}
+
+int RunChartFile(Args& args, CommandIo& io) {
+  const std::string file = *args.Value("charts");
+  chartdata::TChartFileContents contents;
+  {
+    ProgressBar bar(io.err, io.errIsTerminal, "Reading charts");
+    contents = chartdata::ReadChartFile(file, [&](int percent) {
+      if (io.errIsTerminal) bar.Update(percent);
+    });
+  }
+  if (contents.Status != chartdata::ChartFileStatus::Ok) {
+    io.err << kName << contents.Error << "\n";
+    return 2;
+  }
+
+  const bool motion = args.Has("motion");
+  const char sep = args.Has("csv") ? ',' : '\t';
+  const astro::ElementSet objects = astro::DefaultObjectSet();
+  PrintHeader(io.out, sep, motion);
+  {
+    ProgressBar bar(io.err, io.errIsTerminal, "Computing charts");
+    const std::size_t n = contents.Records.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const chartdata::TChartRecord& record = contents.Records[i];
+      astro::TAstroChart chart;
+      chart.Birth = chartdata::ComputableBirthData(record);
+      astro::SelectObjects(chart, objects, {});
+      astro::ComputeChartWithMotion(chart, astro::ModeFromBirth, motion ? 1 : 0, astro::NotComputed);
+      PrintRow(io.out, sep, motion, record, chart);
+      if (io.errIsTerminal) bar.Update(static_cast<int>((i + 1) * 100 / n));
+    }
+  }
+
+  if (contents.Unread.empty()) return 0;
+  const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;
+  for (const auto& u : contents.Unread)
+    io.err << kName << file << ": " << (lines ? "line " : "record ") << u.Position << ": result " << u.Result
+           << " (not computed)\n";
+  io.err << kName << contents.Unread.size() << " of " << contents.Unread.size() + contents.Records.size()
+         << (lines ? " lines" : " records") << " could not be read\n";
+  return 1;
+}
+
+int RunChart(const std::vector<std::string>& argv, CommandIo& io) {
+  Args args(argv, {"date", "time", "zone", "lat", "lon", "charts"}, {"json", "motion", "csv"});
+  if (!args.Ok()) {
+    io.err << kName << args.Error() << "\n";
+    return 2;
+  }
+  if (!args.Positional().empty()) {
+    io.err << kName << "unexpected argument \"" << args.Positional()[0] << "\" (see kestrova chart --help)\n";
+    return 2;
+  }
+  if (args.Has("charts")) {
+    for (const char* name : {"date", "time", "zone", "lat", "lon", "json"})
+      if (args.Has(name)) {
+        io.err << kName << "--" << name << " cannot be combined with --charts\n";
+        return 2;
+      }
+    return RunChartFile(args, io);
+  }
+  for (const char* name : {"motion", "csv"})
+    if (args.Has(name)) {
+      io.err << kName << "--" << name << " belongs to --charts FILE\n";
+      return 2;
+    }
+  return RunOneChart(args, io);
+}
+
+}  // namespace
+
+KESTROVA_COMMAND("chart", "compute the chart of a moment and place, or of every chart of a file", kUsage,
+                 RunChart);
+
+}  // namespace cli
