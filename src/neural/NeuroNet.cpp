@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "neural/DenseKernels.h"
+
 namespace neural {
 
 TNeuroNet::TNeuroNet(int layerCount, const TInputAbstract* input, TNetSettings& settings)
@@ -13,7 +15,8 @@ TNeuroNet::TNeuroNet(int layerCount, const TInputAbstract* input, TNetSettings& 
       inputs_(MaxNeurons, 0.0),
       delta1_(MaxNeurons, 0.0),
       delta2_(MaxNeurons, 0.0),
-      rateDelta_(MaxNeurons, 0.0) {}
+      rateDelta_(MaxNeurons, 0.0),
+      pendingInputs_(MaxNeurons, 0.0) {}
 
 TNeuroNet::TNeuroNet(TNeuroNet&&) noexcept = default;
 TNeuroNet& TNeuroNet::operator=(TNeuroNet&&) noexcept = default;
@@ -74,6 +77,7 @@ TNetStatus TNeuroNet::BuildLayers(std::span<const int> sizes, std::span<const in
   }
   std::fill(delta1_.begin(), delta1_.end(), 0.0);
   std::fill(delta2_.begin(), delta2_.end(), 0.0);
+  pending_ = false;
   shapeDirty_ = true;
   return TNetStatus::Success();
 }
@@ -85,10 +89,12 @@ void TNeuroNet::ClearLayers() {
     empty.connections = layers_[i].connections;
     layers_[i] = std::move(empty);
   }
+  pending_ = false;
   shapeDirty_ = true;
 }
 
 bool TNeuroNet::AddConnection(int layerA, int indexA, int layerB, int indexB, double weight) {
+  Settle();
   if (layerA == 1 && layerB == 1) {
     // The input neuron's own record: never active, read only by the file
     // and by Randomize.
@@ -167,6 +173,7 @@ TNetStatus TNeuroNet::BuildNetwork(int hiddenCount, int outputCount, common::TRa
 }
 
 void TNeuroNet::Randomize(common::TRandom& random) {
+  Settle();
   for (int i = 0; i < layerCount_; ++i) {
     TLayer& l = layers_[i];
     for (int j = 0; j < l.size; ++j) {
@@ -252,7 +259,25 @@ TConnection TNeuroNet::GetConnection(int layer, int index, int slot) const {
   const TLayer& l = layers_[layer - 1];
   if (slot < 1 || slot > l.slots[index - 1]) return {};
   const std::size_t idx = static_cast<std::size_t>(slot - 1) * l.size + (index - 1);
-  return {l.weight[idx], l.change[idx], l.active[idx], l.sourceLayer[idx], l.sourceIndex[idx]};
+  TConnection c{l.weight[idx], l.change[idx], l.active[idx], l.sourceLayer[idx],
+                l.sourceIndex[idx]};
+  if (HasPendingUpdate(layer, slot)) {
+    kernels::UpdateOne(rateDelta_[index - 1], pendingInputs_[slot - 1], pendingMomentum_, c.Weight,
+                       c.Change);
+  }
+  return c;
+}
+
+bool TNeuroNet::HasPendingUpdate(int layer, int slot) const {
+  return pending_ && layer == 2 && slot <= layers_[1].denseCount;
+}
+
+void TNeuroNet::Settle() {
+  if (!pending_) return;
+  TLayer& hidden = layers_[1];
+  kernels::DenseUpdate(pendingInputs_.data(), rateDelta_.data(), pendingMomentum_, hidden.size,
+                       hidden.denseCount, hidden.weight.data(), hidden.change.data());
+  pending_ = false;
 }
 
 TNetStatus TNeuroNet::SetConnection(int layer, int index, int slot, const TConnection& c) {
@@ -266,6 +291,7 @@ TNetStatus TNeuroNet::SetConnection(int layer, int index, int slot, const TConne
                             "an active connection into layer " + std::to_string(layer) +
                                 " must come from a neuron of layer " + std::to_string(layer - 1));
   }
+  Settle();
   TLayer& l = layers_[layer - 1];
   const std::size_t idx = static_cast<std::size_t>(slot - 1) * l.size + (index - 1);
   l.weight[idx] = c.Weight;

@@ -193,6 +193,9 @@ class TNeuroNet {
                               double rate, double momentum);
   void LearnHiddenLayer(double rate, double momentum);
 
+  void Settle();
+  bool HasPendingUpdate(int layer, int slot) const;
+
   TNetStatus LoadNeurons(TByteReader& in, const std::string& fileName);
   void PutNeuro(int layer, int index, const TNeuro& neuro);
 
@@ -202,7 +205,15 @@ class TNeuroNet {
   std::array<TLayer, MaxLayers> layers_;
   std::vector<double> inputs_;  // MaxNeurons entries
   std::vector<double> delta1_, delta2_;  // MaxNeurons entries each
-  std::vector<double> rateDelta_;  // rate x delta per hidden neuron, scratch of Learn
+  std::vector<double> rateDelta_;  // rate x delta per hidden neuron (learning step 6)
+  // On a dense hidden layer, learning step 6 (the weights into the hidden
+  // layer) waits for the next pass over that layer, the next Compute, and
+  // shares it: one pass over the weights instead of two. Until then
+  // GetConnection reports the weights as updated, and every other reader or
+  // writer of the layer settles the update first, so nothing can tell.
+  bool pending_ = false;
+  double pendingMomentum_ = 0;
+  std::vector<double> pendingInputs_;  // the input neurons' outputs of the step, MaxNeurons
   bool shapeDirty_ = true;
   TNetKernel kernel_ = TNetKernel::Fast;
 };

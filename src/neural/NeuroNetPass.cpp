@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "common/BirthData.h"
+#include "neural/DenseKernels.h"
 #include "neural/NeuroNet.h"
 
 namespace neural {
@@ -69,8 +70,22 @@ void TNeuroNet::ReadInputs(common::TRandom& random) {
   const double noise = settings_->Noise;
   const double noiseOnNonZero = settings_->NoiseOnNonZero;
   double* in = inputs_.data();
+  if (bytes) {
+    // Bytes are never the missing mark. The generator works on a local copy
+    // so that its state stays in registers; 0 + r x Noise is r x Noise, and
+    // the amplitude is picked by index: whether an event is present is too
+    // irregular for a branch.
+    common::TRandom local = random;
+    const double amplitude[2] = {noise, noiseOnNonZero};
+    for (int i = 0; i < n; ++i) {
+      const std::uint8_t b = bytes[i];
+      in[i] = static_cast<double>(b) + local.Uniform() * amplitude[b != 0];
+    }
+    random = local;
+    return;
+  }
   for (int i = 0; i < n; ++i) {
-    double x = bytes ? static_cast<double>(bytes[i]) : input_->InputValue(i + 1);
+    double x = input_->InputValue(i + 1);
     if (x == common::NotComputed) x = 0.5;
     const double r = random.Uniform();
     in[i] = x != 0 ? x + r * noiseOnNonZero : r * noise;
@@ -81,16 +96,14 @@ void TNeuroNet::ForwardLayer(int layer) {
   TLayer& l = layers_[layer - 1];
   const int n = l.size;
   double* sum = l.sum.data();
-  if (kernel_ == TNetKernel::Fast && l.denseCount >= 0) {
-    const double* x = layers_[layer - 2].output.data();
-    const double* w = l.weight.data();
-    std::fill(sum, sum + n, 0.0);
-    for (int s = 0; s < l.denseCount; ++s) {
-      const double xs = x[s];
-      const double* __restrict ws = w + static_cast<std::size_t>(s) * n;
-      double* __restrict acc = sum;
-      for (int j = 0; j < n; ++j) acc[j] = acc[j] + xs * ws[j];
-    }
+  const bool dense = kernel_ == TNetKernel::Fast && l.denseCount >= 0;
+  if (dense && pending_ && layer == 2) {
+    kernels::DenseUpdateSums(pendingInputs_.data(), rateDelta_.data(), pendingMomentum_,
+                             layers_[0].output.data(), n, l.denseCount, l.weight.data(),
+                             l.change.data(), sum);
+    pending_ = false;
+  } else if (dense) {
+    kernels::DenseSums(layers_[layer - 2].output.data(), l.weight.data(), n, l.denseCount, sum);
   } else {
     for (int j = 0; j < n; ++j) {
       double acc = 0;
@@ -109,6 +122,7 @@ void TNeuroNet::ForwardLayer(int layer) {
 
 int TNeuroNet::Compute(std::span<double> outputs, common::TRandom& random) {
   if (shapeDirty_) UpdateShape();
+  if (kernel_ != TNetKernel::Fast) Settle();
   ReadInputs(random);
   TLayer& first = layers_[0];
   std::copy(inputs_.begin(), inputs_.begin() + first.size, first.output.begin());
@@ -144,6 +158,7 @@ TNetStatus TNeuroNet::Learn(std::span<const double> outputs, std::span<const dou
                             "learning needs " + std::to_string(k) + " outputs and targets");
   }
   if (shapeDirty_) UpdateShape();
+  Settle();
   if (TNetStatus st = LearnOutputLayer(outputs, targets, rate, momentum); !st) return st;
   LearnHiddenLayer(rate, momentum);
   return TNetStatus::Success();
@@ -222,6 +237,7 @@ TNetStatus TNeuroNet::LearnOutputLayer(std::span<const double> outputs,
 // Step 6: the weights into the hidden layer, with classic momentum. An
 // overflow abandons one connection's update: a Change that overflows is not
 // stored, nor is a Weight that overflows (a finite Change before it is).
+// On a dense layer the update is left pending for the next Compute.
 void TNeuroNet::LearnHiddenLayer(double rate, double momentum) {
   TLayer& hidden = layers_[1];
   const double* x = layers_[0].output.data();
@@ -229,30 +245,17 @@ void TNeuroNet::LearnHiddenLayer(double rate, double momentum) {
   for (int h = 0; h < n; ++h) rateDelta_[h] = rate * delta1_[h];
 
   if (kernel_ == TNetKernel::Fast && hidden.denseCount >= 0) {
-    const double* __restrict rd = rateDelta_.data();
-    for (int s = 0; s < hidden.denseCount; ++s) {
-      const double xs = x[s];
-      const std::size_t row = static_cast<std::size_t>(s) * n;
-      double* __restrict w = hidden.weight.data() + row;
-      double* __restrict ch = hidden.change.data() + row;
-      for (int h = 0; h < n; ++h) {
-        const double change = rd[h] * xs + momentum * ch[h];
-        const double weight = w[h] + change;
-        ch[h] = Finite(change) ? change : ch[h];
-        w[h] = Finite(weight) ? weight : w[h];
-      }
-    }
+    std::copy(x, x + hidden.denseCount, pendingInputs_.begin());
+    pendingMomentum_ = momentum;
+    pending_ = true;
     return;
   }
   for (int h = 0; h < n; ++h) {
     for (int s = 0; s < hidden.count[h]; ++s) {
       const std::size_t idx = static_cast<std::size_t>(s) * n + h;
       if (hidden.active[idx] != 1) continue;
-      const double change = rateDelta_[h] * x[hidden.sourceIndex[idx] - 1] + momentum * hidden.change[idx];
-      if (!Finite(change)) continue;
-      hidden.change[idx] = change;
-      const double weight = hidden.weight[idx] + change;
-      if (Finite(weight)) hidden.weight[idx] = weight;
+      kernels::UpdateOne(rateDelta_[h], x[hidden.sourceIndex[idx] - 1], momentum,
+                         hidden.weight[idx], hidden.change[idx]);
     }
   }
 }

@@ -59,6 +59,21 @@ TEST(NeuroNetTraining, FastAndReferenceLoopsAgreeToTheBit) {
       const double target[] = {e.target};
       ASSERT_TRUE(fast.Learn(a, target, row.rate, row.momentum).Ok());
       ASSERT_TRUE(reference.Learn(b, target, row.rate, row.momentum).Ok());
+      // Between a learning step and the next pass, what the network reports
+      // and what changes it takes must not depend on the loops.
+      if (step % 50 == 25) {
+        const int h = 1 + step % row.hidden, i = 1 + step % row.inputs;
+        ASSERT_EQ(fast.GetConnection(2, h, i), reference.GetConnection(2, h, i));
+        TConnection c = fast.GetConnection(2, h, i);
+        c.Weight = -c.Weight;
+        ASSERT_TRUE(fast.SetConnection(2, h, i, c).Ok());
+        ASSERT_TRUE(reference.SetConnection(2, h, i, c).Ok());
+      }
+      if (step == 200) {
+        common::TRandom ra(77), rb(77);
+        fast.Randomize(ra);
+        reference.Randomize(rb);
+      }
     }
     EXPECT_EQ(AllNeurons(fast), AllNeurons(reference));
   }
