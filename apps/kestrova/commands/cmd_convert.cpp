@@ -205,6 +205,28 @@ void JsonText(std::ostream& os, std::string_view s) {
   os << '"';
 }
 
+std::string_view UnitName(const converter::TReadError& e) {
+  return e.Kind == converter::TReadError::Unit::Line ? "line" : "record";
+}
+
+void PrintJson(std::ostream& out, const std::string& input, std::string_view from, const std::string& output,
+               std::size_t written, const std::vector<converter::TReadError>& unread, bool utf8) {
+  out << "{\"input\":";
+  JsonText(out, input);
+  out << ",\"from\":\"" << from << "\",\"output\":";
+  JsonText(out, output);
+  out << ",\"written\":" << written << ",\"unread\":[";
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    const auto& e = unread[i];
+    out << (i ? "," : "") << "{\"" << UnitName(e) << "\":" << e.Number << ",\"reason\":";
+    JsonText(out, e.Reason);
+    out << ",\"text\":";
+    JsonText(out, Printable(e.Text, utf8));
+    out << "}";
+  }
+  out << "]}\n";
+}
+
 bool WriteOutput(const std::string& output, const std::vector<converter::TConvertedChart>& charts,
                  CommandIo& io, std::string& error) {
   if (UpperExtension(output) == ".ZBS") return converter::WriteZetFile(output, charts, error);
@@ -267,8 +289,7 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
   std::sort(unread.begin(), unread.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
   const bool utf8 = format->How == Reader::Csv;
   for (const auto& e : unread) {
-    io.err << input << ": " << (e.Kind == converter::TReadError::Unit::Line ? "line " : "record ") << e.Number
-           << ": " << e.Reason;
+    io.err << input << ": " << UnitName(e) << " " << e.Number << ": " << e.Reason;
     if (!e.Text.empty()) io.err << ": " << Printable(e.Text, utf8);
     io.err << "\n";
   }
@@ -278,22 +299,7 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
     return 2;
   }
   if (args.Has("json")) {
-    io.out << "{\"input\":";
-    JsonText(io.out, input);
-    io.out << ",\"from\":\"" << format->Name << "\",\"output\":";
-    JsonText(io.out, *output);
-    io.out << ",\"written\":" << read.Charts.size() << ",\"unread\":[";
-    for (std::size_t i = 0; i < unread.size(); ++i) {
-      const auto& e = unread[i];
-      io.out << (i ? "," : "") << "{\""
-             << (e.Kind == converter::TReadError::Unit::Line ? "line" : "record") << "\":" << e.Number
-             << ",\"reason\":";
-      JsonText(io.out, e.Reason);
-      io.out << ",\"text\":";
-      JsonText(io.out, Printable(e.Text, utf8));
-      io.out << "}";
-    }
-    io.out << "]}\n";
+    PrintJson(io.out, input, format->Name, *output, read.Charts.size(), unread, utf8);
   } else {
     io.out << read.Charts.size() << (read.Charts.size() == 1 ? " chart" : " charts") << " written to " << *output
            << "\n";
