@@ -23,7 +23,7 @@ struct ShortString {
   // Longer texts are cut to the capacity.
   void Assign(std::string_view s) {
     len = static_cast<std::uint8_t>(std::min(s.size(), Capacity));
-    std::memcpy(chars, s.data(), len);
+    if (len > 0) std::memcpy(chars, s.data(), len);
     std::memset(chars + len, 0, Capacity - len);
   }
   std::string_view View() const { return {chars, len}; }
