@@ -1,0 +1,220 @@
+// kestrova factors --charts FILE --model FILE.HYP [--out FILE.csv] [--json]:
+// the factor vector of every chart of a chart file for a model, as a table.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "Args.h"
+#include "Command.h"
+#include "Progress.h"
+#include "chartdata/ChartFileLoader.h"
+#include "common/AtomicFile.h"
+#include "common/CodePages.h"
+#include "natal/EvList.h"
+#include "natal/EventText.h"
+#include "natal/Glyphs.h"
+#include "natal/NatalPerson.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kestrova factors --charts FILE --model FILE.HYP [--out FILE.csv] [--json]\n"
+    "\n"
+    "Computes the chart of every record of a chart file (.qnt, .wdd, .tsj, .ddd)\n"
+    "and evaluates the events of a model file on it: one row per chart, its\n"
+    "name and one column per event, 1 where the event holds and 0 where it does\n"
+    "not (an event of weight 0 is always 0). A name of the form \"name|DD.MM.YYYY\"\n"
+    "gives the chart an event moment (that date at 12:00 UT) for the transit\n"
+    "events; without one every transit event is 0. Records marked as deleted are\n"
+    "left out. The work is spread over every core; progress goes to stderr.\n"
+    "\n"
+    "Output is CSV (comma-separated, UTF-8, double quotes around fields that hold\n"
+    "a comma, a quote or a line end): a header row \"Name\" followed by the text of\n"
+    "each event (astrological symbols for the glyphs), then one row per chart.\n"
+    "\n"
+    "Options:\n"
+    "  --charts FILE  the chart file\n"
+    "  --model FILE   the model file (\"*.HYP\" or a network's \".NN2\")\n"
+    "  --out FILE     write the table to FILE (replaced only once complete)\n"
+    "                 instead of standard output\n"
+    "  --json         an array of {\"Name\", \"factors\": [0 or 1, ...]} instead of CSV\n"
+    "\n"
+    "Exit code: 0 on success, 1 when the output cannot be written or some\n"
+    "records could not be read, 2 on bad usage or an unreadable input file.\n";
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+void CsvField(std::ostream& os, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    os << text;
+    return;
+  }
+  os << '"';
+  for (char ch : text) {
+    if (ch == '"') os << '"';
+    os << ch;
+  }
+  os << '"';
+}
+
+void JsonString(std::ostream& os, std::string_view utf8) {
+  os << '"';
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      os << '\\' << ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      os << buf;
+    } else {
+      os << ch;
+    }
+  }
+  os << '"';
+}
+
+void WriteCsv(std::ostream& os, const natal::TEvList& model,
+              const std::vector<natal::TNatalPerson>& persons) {
+  os << "Name";
+  for (int i = 0; i < model.Count(); ++i) {
+    os << ',';
+    CsvField(os, natal::EventTextToUtf8(natal::EventText(model.Entry(i).Event)));
+  }
+  os << '\n';
+  for (const auto& p : persons) {
+    CsvField(os, common::Win1251ToUtf8(p.Name.View()));
+    for (std::uint8_t f : p.Factors) os << ',' << (f ? '1' : '0');
+    os << '\n';
+  }
+}
+
+void WriteJson(std::ostream& os, const std::vector<natal::TNatalPerson>& persons) {
+  os << '[';
+  for (std::size_t i = 0; i < persons.size(); ++i) {
+    os << (i ? ",\n " : "\n ") << "{\"Name\": ";
+    JsonString(os, common::Win1251ToUtf8(persons[i].Name.View()));
+    os << ", \"factors\": [";
+    for (std::size_t k = 0; k < persons[i].Factors.size(); ++k)
+      os << (k ? "," : "") << (persons[i].Factors[k] ? '1' : '0');
+    os << "]}";
+  }
+  os << (persons.empty() ? "]\n" : "\n]\n");
+}
+
+// Every person's factors on every core; the calling thread draws the progress.
+void ComputeAll(std::vector<natal::TNatalPerson>& persons, const natal::TEvList& model,
+                CommandIo& io) {
+  const natal::TFactorPlan plan = natal::MakeFactorPlan(model);
+  std::atomic<std::size_t> next{0}, done{0};
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> workers;
+  for (unsigned w = 0; w < threads; ++w) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < persons.size(); i = next++) {
+        persons[i].ComputeFactors(model, plan);
+        ++done;
+      }
+    });
+  }
+  {
+    ProgressBar bar(io.err, io.errIsTerminal, "Computing factors");
+    while (done < persons.size()) {
+      bar.Update(static_cast<int>(100 * done / persons.size()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!persons.empty()) bar.Update(100);
+  }
+  for (auto& t : workers) t.join();
+}
+
+int RunFactors(const std::vector<std::string>& argv, CommandIo& io) {
+  Args args(argv, {"charts", "model", "out"}, {"json"});
+  if (!args.Ok()) {
+    io.err << "kestrova factors: " << args.Error() << "\n";
+    return 2;
+  }
+  if (!args.Positional().empty()) {
+    io.err << "kestrova factors: unexpected argument \"" << args.Positional()[0] << "\"\n";
+    return 2;
+  }
+  const auto chartsFile = args.Value("charts");
+  const auto modelFile = args.Value("model");
+  if (!chartsFile || chartsFile->empty() || !modelFile || modelFile->empty()) {
+    io.err << "kestrova factors: --charts FILE and --model FILE.HYP are required\n";
+    return 2;
+  }
+  if (!Exists(*modelFile)) {
+    io.err << "kestrova factors: model file \"" << *modelFile << "\" does not exist\n";
+    return 2;
+  }
+  natal::TEvList model;
+  if (const natal::TEvFileResult r = model.LoadFromFile(*modelFile); !r) {
+    io.err << "kestrova factors: " << r.Message << "\n";
+    return 2;
+  }
+
+  chartdata::TChartFileContents contents;
+  {
+    ProgressBar bar(io.err, io.errIsTerminal, "Reading charts");
+    contents = chartdata::ReadChartFile(*chartsFile, [&](int percent) {
+      if (io.errIsTerminal) bar.Update(percent);
+    });
+  }
+  if (contents.Status != chartdata::ChartFileStatus::Ok) {
+    io.err << "kestrova factors: " << contents.Error << "\n";
+    return 2;
+  }
+
+  std::vector<natal::TNatalPerson> persons;
+  persons.reserve(contents.Records.size());
+  for (const auto& r : contents.Records) {
+    if (r.Status == chartdata::DeletedStatus) continue;
+    persons.push_back(natal::TNatalPerson::CreateFromChart(
+        r, natal::EventMomentFromName(r.Name.View()), 0, 0));
+  }
+  ComputeAll(persons, model, io);
+
+  std::ostringstream table;
+  if (args.Has("json"))
+    WriteJson(table, persons);
+  else
+    WriteCsv(table, model, persons);
+
+  int code = 0;
+  if (const auto out = args.Value("out")) {
+    if (const common::FileResult w = common::WriteFileAtomically(*out, table.str()); !w) {
+      io.err << "kestrova factors: " << w.Message << "\n";
+      return 1;
+    }
+  } else {
+    io.out << table.str();
+  }
+  if (!contents.Unread.empty()) {
+    io.err << "kestrova factors: " << contents.Unread.size() << " of "
+           << contents.Unread.size() + contents.Records.size()
+           << " records of " << *chartsFile << " could not be read\n";
+    code = 1;
+  }
+  return code;
+}
+
+}  // namespace
+
+KESTROVA_COMMAND("factors", "the 0/1 factors of a model for every chart of a chart file", kUsage,
+                 RunFactors);
+
+}  // namespace cli
