@@ -65,7 +65,6 @@ neural::TNeuroNet MakeNet(neural::TNetSettings& settings, neural::TNetKernel ker
   return net;
 }
 
-
 void LearnStep(benchmark::State& state, neural::TNetKernel kernel) {
   neural::TNetSettings settings;
   neural::TNeuroNet net = MakeNet(settings, kernel);
@@ -132,8 +131,8 @@ __attribute__((noinline)) void BoundLoop(const double* x, const double* rd, doub
 
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((noinline, target("avx2"))) void BoundLoopAvx2(const double* x, const double* rd,
-                                                              double momentum, double* w,
-                                                              double* c, double* s) {
+                                                             double momentum, double* w, double* c,
+                                                             double* s) {
   BOUND_LOOP_BODY
 }
 #endif

@@ -12,8 +12,8 @@ namespace neural {
 
 struct TConnection {
   double Weight = 0;
-  double Change = 0;  // the last change applied to Weight (momentum)
-  std::uint8_t Active = 0;  // 1: takes part in the computation
+  double Change = 0;              // the last change applied to Weight (momentum)
+  std::uint8_t Active = 0;        // 1: takes part in the computation
   std::uint16_t SourceLayer = 0;  // layer of the feeding neuron, from 1
   std::uint16_t SourceIndex = 0;  // its index in that layer, from 1
 

@@ -47,7 +47,8 @@ class TInputSimple final : public TInputAbstract {
 // one event alone does to the network's answer. No names (std::logic_error).
 class TInputSingleForFindWeight final : public TInputAbstract {
  public:
-  TInputSingleForFindWeight(std::int32_t count, std::int32_t index) : count_(count), index_(index) {}
+  TInputSingleForFindWeight(std::int32_t count, std::int32_t index)
+      : count_(count), index_(index) {}
   std::int32_t InputCount() const override { return count_; }
   double InputValue(std::int32_t i) const override { return i == index_ ? 1.0 : 0.0; }
   std::string InputName(std::int32_t i) const override;

@@ -10,7 +10,8 @@ TNeuro::TNeuro(std::int32_t capacity)
       ConnectionCapacity(capacity > 0 ? capacity : 0) {}
 
 void TNeuro::RandomizeWeights(common::TRandom& random) {
-  const std::int32_t used = std::min<std::int32_t>(ConnectionCount, static_cast<std::int32_t>(Connections.size()));
+  const std::int32_t used =
+      std::min<std::int32_t>(ConnectionCount, static_cast<std::int32_t>(Connections.size()));
   for (std::int32_t s = 0; s < used; ++s) {
     Connections[s].Weight = RandomWeight(random, RandomizeWeightRange);
     Connections[s].Change = 0;
@@ -29,7 +30,8 @@ void TNeuro::SaveToStream(TByteWriter& out) const {
   // Slots go out in blocks so that a large neuron needs no buffer of its size.
   constexpr std::size_t Block = 512;
   std::uint8_t buffer[Block * TConnection::StoredSize];
-  const std::size_t capacity = ConnectionCapacity > 0 ? static_cast<std::size_t>(ConnectionCapacity) : 0;
+  const std::size_t capacity =
+      ConnectionCapacity > 0 ? static_cast<std::size_t>(ConnectionCapacity) : 0;
   for (std::size_t first = 0; first < capacity; first += Block) {
     const std::size_t n = std::min(Block, capacity - first);
     for (std::size_t k = 0; k < n; ++k) {
@@ -44,17 +46,16 @@ void TNeuro::SaveToStream(TByteWriter& out) const {
 TNetStatus TNeuro::LoadFromStream(TByteReader& in, std::int32_t maxCapacity) {
   std::uint8_t head[HeaderSize];
   if (!in.Read(head)) {
-    return TNetStatus::Fail(TNetErrorCode::FileRead,
-                            "the file ends inside the neuron record (" +
-                                std::to_string(in.Remaining()) + " of its 44 header bytes left)");
+    return TNetStatus::Fail(TNetErrorCode::FileRead, "the file ends inside the neuron record (" +
+                                                         std::to_string(in.Remaining()) +
+                                                         " of its 44 header bytes left)");
   }
   const std::int32_t count = GetI32(head);
   const std::int32_t capacity = GetI32(head + 4);
   if (capacity < 0 || capacity > maxCapacity) {
     return TNetStatus::Fail(TNetErrorCode::DamagedFile,
-                            "connection capacity " + std::to_string(capacity) +
-                                " is outside 0.." + std::to_string(maxCapacity) +
-                                " (what the layer below allows)");
+                            "connection capacity " + std::to_string(capacity) + " is outside 0.." +
+                                std::to_string(maxCapacity) + " (what the layer below allows)");
   }
   if (count < 0 || count > capacity) {
     return TNetStatus::Fail(TNetErrorCode::DamagedFile,

@@ -142,12 +142,11 @@ TNetStatus TNeuroNet::BuildNetwork(int hiddenCount, int outputCount, common::TRa
   const int n = input_->InputCount();
   const auto outside = [](int v) { return v < 0 || v > MaxNeurons; };
   if (outside(n) || outside(hiddenCount) || outside(outputCount)) {
-    return TNetStatus::Fail(TNetErrorCode::InvalidArgument,
-                            "a network of " + std::to_string(n) + " inputs, " +
-                                std::to_string(hiddenCount) + " hidden neurons and " +
-                                std::to_string(outputCount) +
-                                " outputs cannot be built: each count must lie in 0.." +
-                                std::to_string(MaxNeurons));
+    return TNetStatus::Fail(
+        TNetErrorCode::InvalidArgument,
+        "a network of " + std::to_string(n) + " inputs, " + std::to_string(hiddenCount) +
+            " hidden neurons and " + std::to_string(outputCount) +
+            " outputs cannot be built: each count must lie in 0.." + std::to_string(MaxNeurons));
   }
   ClearLayers();
   layerCount_ = 3;
@@ -227,9 +226,7 @@ int TNeuroNet::LayerConnections(int layer) const {
   return layer >= 1 && layer <= MaxLayers ? layers_[layer - 1].connections : 0;
 }
 
-double TNeuroNet::Inputs(int i) const {
-  return i >= 1 && i <= MaxNeurons ? inputs_[i - 1] : 0.0;
-}
+double TNeuroNet::Inputs(int i) const { return i >= 1 && i <= MaxNeurons ? inputs_[i - 1] : 0.0; }
 
 double TNeuroNet::Delta(int table, int index) const {
   if (index < 1 || index > MaxNeurons) return 0.0;

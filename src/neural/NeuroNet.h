@@ -166,11 +166,11 @@ class TNeuroNet {
  private:
   struct TLayer {
     int size = 0;
-    int capacity = 0;     // LayerCapacity: slots per neuron in the arrays below
-    int connections = 0;  // LayerConnections
-    std::vector<std::int32_t> count;     // per neuron
-    std::vector<std::int32_t> slots;     // per neuron: its own capacity (<= capacity)
-    std::vector<double> output, sum;     // per neuron
+    int capacity = 0;                 // LayerCapacity: slots per neuron in the arrays below
+    int connections = 0;              // LayerConnections
+    std::vector<std::int32_t> count;  // per neuron
+    std::vector<std::int32_t> slots;  // per neuron: its own capacity (<= capacity)
+    std::vector<double> output, sum;  // per neuron
     std::vector<std::array<std::uint8_t, 20>> reserved;
     // Per slot, slot-major: slot s (from 0) of neuron j at s * size + j.
     std::vector<double> weight, change;
@@ -203,9 +203,9 @@ class TNeuroNet {
   const TInputAbstract* input_;
   TNetSettings* settings_;
   std::array<TLayer, MaxLayers> layers_;
-  std::vector<double> inputs_;  // MaxNeurons entries
+  std::vector<double> inputs_;           // MaxNeurons entries
   std::vector<double> delta1_, delta2_;  // MaxNeurons entries each
-  std::vector<double> rateDelta_;  // rate x delta per hidden neuron (learning step 6)
+  std::vector<double> rateDelta_;        // rate x delta per hidden neuron (learning step 6)
   // On a dense hidden layer, learning step 6 (the weights into the hidden
   // layer) waits for the next pass over that layer, the next Compute, and
   // shares it: one pass over the weights instead of two. Until then

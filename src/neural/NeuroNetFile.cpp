@@ -89,9 +89,9 @@ TNetStatus TNeuroNet::CreateFromFile(const std::string& fileName, TNetSummary& s
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
                                                        &std::fclose);
   if (!file) {
-    return TNetStatus::Fail(TNetErrorCode::FileOpen, "cannot open network file " +
-                                                         Quoted(fileName) + ": " +
-                                                         std::strerror(errno));
+    return TNetStatus::Fail(
+        TNetErrorCode::FileOpen,
+        "cannot open network file " + Quoted(fileName) + ": " + std::strerror(errno));
   }
   struct stat info {};
   if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -122,14 +122,15 @@ TNetStatus TNeuroNet::CreateFromFile(const std::string& fileName, TNetSummary& s
   }
   for (int i = 0; i < 2; ++i) {
     if (kinds[i] >= ActivationKindCount) {
-      return fail(TNetErrorCode::DamagedFile,
-                  std::string("unknown activation kind ") + std::to_string(kinds[i]) + " of the " +
-                      (i == 0 ? "hidden" : "output") + " layer");
+      return fail(TNetErrorCode::DamagedFile, std::string("unknown activation kind ") +
+                                                  std::to_string(kinds[i]) + " of the " +
+                                                  (i == 0 ? "hidden" : "output") + " layer");
     }
   }
   // The network is built at full size before its records are read; a short
   // file that declares a huge one must not make us allocate it.
-  const std::uint64_t expected = NetworkFileSize(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(h));
+  const std::uint64_t expected =
+      NetworkFileSize(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(h));
   if (expected > 4 * size + SlackBytes) {
     return fail(TNetErrorCode::FileRead,
                 "too short for " + std::to_string(n) + " inputs and " + std::to_string(h) +
@@ -164,12 +165,12 @@ TNetStatus TNeuroNet::LoadNeurons(TByteReader& in, const std::string& fileName) 
       for (int s = 0; s < neuro.ConnectionCount; ++s) {
         const TConnection& c = neuro.Connections[s];
         if (c.Active == 1 && !ValidSource(layer, c)) {
-          return TNetStatus::Fail(
-              TNetErrorCode::DamagedFile,
-              where + "connection " + std::to_string(s + 1) + " comes from neuron " +
-                  std::to_string(c.SourceIndex) + " of layer " + std::to_string(c.SourceLayer) +
-                  ", not from one of the " + std::to_string(allowed) + " neurons of layer " +
-                  std::to_string(layer - 1));
+          return TNetStatus::Fail(TNetErrorCode::DamagedFile,
+                                  where + "connection " + std::to_string(s + 1) +
+                                      " comes from neuron " + std::to_string(c.SourceIndex) +
+                                      " of layer " + std::to_string(c.SourceLayer) +
+                                      ", not from one of the " + std::to_string(allowed) +
+                                      " neurons of layer " + std::to_string(layer - 1));
         }
       }
       PutNeuro(layer, j, neuro);

@@ -33,8 +33,12 @@ constexpr double OutputLimit = 100.0;  // larger answers come back as missing
 // false when the hidden kind adds nothing.
 inline bool HiddenDeltaTerm(std::uint8_t kind, double oh, double dk, double w, double& term) {
   switch (static_cast<TActivationKind>(kind)) {
-    case TActivationKind::Sigmoid: term = (1 - oh) * oh * dk * w; return true;
-    case TActivationKind::Linear: term = 0.25 * dk * w; return true;
+    case TActivationKind::Sigmoid:
+      term = (1 - oh) * oh * dk * w;
+      return true;
+    case TActivationKind::Linear:
+      term = 0.25 * dk * w;
+      return true;
     case TActivationKind::SigmoidLinear:
       term = oh >= 0 ? 0.25 * dk * w : (1 - oh) * oh * dk * w;
       return true;
@@ -46,8 +50,12 @@ inline bool HiddenDeltaTerm(std::uint8_t kind, double oh, double dk, double w, d
 // gives none.
 inline bool OutputDelta(std::uint8_t kind, double c, double o, double t, double& delta) {
   switch (static_cast<TActivationKind>(kind)) {
-    case TActivationKind::Sigmoid: delta = c * o * (1 - o) * (t - o); return true;
-    case TActivationKind::Linear: delta = 0.25 * c * (t - o); return true;
+    case TActivationKind::Sigmoid:
+      delta = c * o * (1 - o) * (t - o);
+      return true;
+    case TActivationKind::Linear:
+      delta = 0.25 * c * (t - o);
+      return true;
     case TActivationKind::SigmoidLinear:
       delta = o >= 0 ? 0.25 * c * (t - o) : c * o * (1 - o) * (t - o);
       return true;
@@ -56,9 +64,9 @@ inline bool OutputDelta(std::uint8_t kind, double c, double o, double t, double&
 }
 
 TNetStatus OverflowIn(const char* where) {
-  return TNetStatus::Fail(TNetErrorCode::Overflow,
-                          std::string("Floating point overflow in the learning step (") + where +
-                              ")");
+  return TNetStatus::Fail(
+      TNetErrorCode::Overflow,
+      std::string("Floating point overflow in the learning step (") + where + ")");
 }
 
 }  // namespace
@@ -148,9 +156,9 @@ int TNeuroNet::Compute(const TInputAbstract& input, std::span<double> outputs,
 TNetStatus TNeuroNet::Learn(std::span<const double> outputs, std::span<const double> targets,
                             double rate, double momentum) {
   if (layerCount_ != 3) {
-    return TNetStatus::Fail(TNetErrorCode::InvalidArgument,
-                            "learning needs a network of three layers, this one has " +
-                                std::to_string(layerCount_));
+    return TNetStatus::Fail(
+        TNetErrorCode::InvalidArgument,
+        "learning needs a network of three layers, this one has " + std::to_string(layerCount_));
   }
   const std::size_t k = static_cast<std::size_t>(layers_[2].size);
   if (outputs.size() < k || targets.size() < k) {

@@ -59,7 +59,8 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& file) {
 
 inline void WriteBytes(const std::string& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // A fully connected network of n inputs, h hidden neurons and one output,

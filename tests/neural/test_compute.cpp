@@ -45,8 +45,7 @@ TEST(NeuroNetCompute, ActivationKindsOfTheHiddenLayer) {
       {2, 2.0, 1.0, 0.75},       // linear branch: 0.25 + 0.5
       {2, 2.0, -1.0, 0.119203},  // sigmoid branch
       {1, 2.0, 1.0, 0.75},       // c not used
-      {1, 2.0, -3.0, -0.25},
-      {0, 1.0, 0.0, 0.5},
+      {1, 2.0, -3.0, -0.25},    {0, 1.0, 0.0, 0.5},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "kind " << int(row.kind) << ", s " << row.s);

@@ -78,8 +78,8 @@ TEST(NetworkFile, TwoThreeOneMakes584BytesInTheDocumentedLayout) {
     std::size_t offset;
     int layer, index, count, capacity;
   };
-  const Record records[] = {{89, 1, 1, 1, 1},   {154, 1, 2, 1, 1},  {219, 2, 1, 2, 2},
-                            {305, 2, 2, 2, 2},  {391, 2, 3, 2, 2},  {477, 3, 1, 3, 3}};
+  const Record records[] = {{89, 1, 1, 1, 1},  {154, 1, 2, 1, 1}, {219, 2, 1, 2, 2},
+                            {305, 2, 2, 2, 2}, {391, 2, 3, 2, 2}, {477, 3, 1, 3, 3}};
   for (const Record& r : records) {
     SCOPED_TRACE(testing::Message() << "neuron " << r.layer << "/" << r.index);
     const std::uint8_t* p = b.data() + r.offset;
@@ -227,14 +227,19 @@ TEST(NetworkFile, DamagedFilesAreRefusedWithoutHarm) {
       {"absurd N", setI32(81, 70000), TNetErrorCode::DamagedFile, "number of inputs 70000"},
       {"negative H", setI32(85, -3), TNetErrorCode::DamagedFile, "hidden neurons -3"},
       {"absurd H", setI32(85, 1 << 30), TNetErrorCode::DamagedFile, "hidden neurons 1073741824"},
-      {"huge network, small file", [](auto& b) { PutI32(b.data() + 81, 12000);
-                                                 PutI32(b.data() + 85, 12000); },
+      {"huge network, small file",
+       [](auto& b) {
+         PutI32(b.data() + 81, 12000);
+         PutI32(b.data() + 85, 12000);
+       },
        TNetErrorCode::FileRead, "too short for 12000 inputs"},
-      {"input capacity 2", setI32(89 + 4, 2), TNetErrorCode::DamagedFile, "capacity 2 is outside 0..1"},
+      {"input capacity 2", setI32(89 + 4, 2), TNetErrorCode::DamagedFile,
+       "capacity 2 is outside 0..1"},
       {"hidden capacity above N", setI32(219 + 4, 3), TNetErrorCode::DamagedFile,
        "capacity 3 is outside 0..2"},
       {"negative capacity", setI32(305 + 4, -1), TNetErrorCode::DamagedFile, "capacity -1"},
-      {"count above capacity", setI32(477, 4), TNetErrorCode::DamagedFile, "count 4 is outside 0..3"},
+      {"count above capacity", setI32(477, 4), TNetErrorCode::DamagedFile,
+       "count 4 is outside 0..3"},
       {"negative count", setI32(391, -2), TNetErrorCode::DamagedFile, "count -2"},
       {"source in the wrong layer", [](auto& b) { PutU16(b.data() + 477 + 44 + 17, 1); },
        TNetErrorCode::DamagedFile, "comes from neuron 1 of layer 1"},

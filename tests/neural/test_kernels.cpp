@@ -62,8 +62,8 @@ TEST(DenseKernels, EveryFormGivesTheConnectionByConnectionBits) {
   const Shape shapes[] = {{1, 5}, {3, 0}, {8, 7}, {13, 40}, {24, 669}, {21, 3}};
   for (const TDenseVariant& variant : DenseVariants()) {
     for (const Shape& shape : shapes) {
-      SCOPED_TRACE(testing::Message() << variant.Name << ", " << shape.n << " neurons, "
-                                      << shape.m << " slots");
+      SCOPED_TRACE(testing::Message()
+                   << variant.Name << ", " << shape.n << " neurons, " << shape.m << " slots");
       Layer expected = RandomLayer(shape.n, shape.m, 5);
       if (shape.n * shape.m > 20) {
         // A change that overflows, and a weight that overflows after a

@@ -50,8 +50,8 @@ TEST_P(LearnExample, OneStepMovesTheWeightsAsWorkedOut) {
   ASSERT_NEAR(net_.NeuronOutput(2, 1), 0.6, 1e-15);
   ASSERT_TRUE(LearnTowards(1.0).Ok());
 
-  EXPECT_EQ(net_.Delta(2, 1), 0.125);                 // 0.25 x (1 - 0.5)
-  EXPECT_NEAR(net_.Delta(1, 1), 0.006, 1e-15);        // 0.4 x 0.6 x 0.125 x 0.2
+  EXPECT_EQ(net_.Delta(2, 1), 0.125);           // 0.25 x (1 - 0.5)
+  EXPECT_NEAR(net_.Delta(1, 1), 0.006, 1e-15);  // 0.4 x 0.6 x 0.125 x 0.2
   EXPECT_NEAR(net_.Delta(1, 2), -0.006, 1e-15);
   // Output layer: 1.9 x 0.1 x 0.125 x 0.6.
   EXPECT_NEAR(net_.GetConnection(3, 1, 1).Weight, 0.2 + 0.01425, 1e-15);

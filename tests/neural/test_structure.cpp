@@ -49,7 +49,8 @@ TEST(NeuroNetStructure, ConnectionsAndWeightsFollowTheBuildOrder) {
     }
   }
   for (int i = 1; i <= h; ++i) {
-    EXPECT_EQ(net.GetConnection(3, 1, i), (TConnection{next(), 0, 1, 2, static_cast<std::uint16_t>(i)}));
+    EXPECT_EQ(net.GetConnection(3, 1, i),
+              (TConnection{next(), 0, 1, 2, static_cast<std::uint16_t>(i)}));
   }
   EXPECT_EQ(net.GetConnection(2, 1, 4), TConnection{}) << "no slot beyond the capacity";
 }

@@ -90,8 +90,7 @@ TEST(NeuroNetTraining, ASeededSmallProblemIsLearned) {
   const Row rows[] = {
       {"exclusive or of events 1 and 2", 6,
        [](const std::vector<std::uint8_t>& f) { return (f[0] ^ f[1]) ? 1.0 : 0.0; }},
-      {"event 3 alone", 2,
-       [](const std::vector<std::uint8_t>& f) { return f[2] ? 1.0 : 0.0; }},
+      {"event 3 alone", 2, [](const std::vector<std::uint8_t>& f) { return f[2] ? 1.0 : 0.0; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
