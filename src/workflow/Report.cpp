@@ -1,0 +1,155 @@
+#include "workflow/Report.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "common/CodePages.h"
+
+namespace workflow {
+
+namespace {
+
+void JsonString(std::ostream& os, std::string_view utf8) {
+  os << '"';
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"') os << "\\\"";
+    else if (c == '\\') os << "\\\\";
+    else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      os << buf;
+    } else {
+      os << ch;
+    }
+  }
+  os << '"';
+}
+
+// The shortest text that reads back as the same double; null where JSON has
+// no number (not finite, or the missing-value mark).
+void JsonNumber(std::ostream& os, double x) {
+  if (!std::isfinite(x)) {
+    os << "null";
+    return;
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  os << std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+void JsonList(std::ostream& os, const common::TVelDoubleList& list) {
+  os << '[';
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i) os << ',';
+    JsonNumber(os, list.Items(i));
+  }
+  os << ']';
+}
+
+std::string Fixed(double x, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+  return buf;
+}
+
+std::string Percent41(double fraction) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%4.1f%%", 100 * fraction);
+  return buf;
+}
+
+}  // namespace
+
+const char* LearnEndName(TLearnEnd end) {
+  switch (end) {
+    case TLearnEnd::Break: return "break";
+    case TLearnEnd::Threshold: return "threshold";
+    case TLearnEnd::StepLimit: return "step limit";
+    case TLearnEnd::Error: return "error";
+    case TLearnEnd::NotStarted: break;
+  }
+  return "not started";
+}
+
+std::string StudyText(const TStudy& s, const TRunFigures& run) {
+  const neural::TNetSummary& m = s.FSummary;
+  std::ostringstream os;
+  os << "Groups: learning \"Yes\" " << s.FLearnYes.size() << ", learning \"No\" " << s.FLearnNo.size()
+     << ", testing \"Yes\" " << s.FTestYes.size() << ", testing \"No\" " << s.FTestNo.size() << "\n";
+  os << "Average answer, points: learning \"Yes\" " << Fixed(m.LearnYesW, 2) << ", learning \"No\" "
+     << Fixed(m.LearnNoW, 2) << ", testing \"Yes\" " << Fixed(m.TestYesW, 2) << ", testing \"No\" "
+     << Fixed(m.TestNoW, 2) << "\n";
+  os << "Learning Reliability=" << Percent41(m.LearnReliability) << "\n";
+  os << "Test Reliability=" << Percent41(m.TestReliability) << "\n";
+  os << "I don't know level: " << Fixed(m.DontKnowLevel, 2) << " points (min " << Fixed(m.DontKnowMin, 2)
+     << ", max " << Fixed(m.DontKnowMax, 2) << ")\n";
+  os << "Final network on the testing groups: reliability " << Fixed(run.Testing.Reliability, 2)
+     << "%, ROC AUC " << Fixed(run.Testing.Auc, 4) << ", permutation p-value "
+     << Fixed(run.Testing.PValue, 4) << " (" << run.Testing.Shuffles << " shuffles)\n";
+  os << "Steps: " << run.Learn.Steps << " (" << LearnEndName(run.Learn.End) << ")\n";
+  if (!run.Learn.Message.empty()) os << run.Learn.Message << "\n";
+  os << "Seed: " << run.Seed << "\n";
+  return os.str();
+}
+
+std::string StudyJson(const TStudy& s, const TRunFigures& run) {
+  const neural::TNetSummary& m = s.FSummary;
+  std::ostringstream os;
+  auto field = [&](const char* name, double v) {
+    os << '"' << name << "\":";
+    JsonNumber(os, v);
+    os << ',';
+  };
+  os << '{';
+  field("LearnYesW", m.LearnYesW);
+  field("TestYesW", m.TestYesW);
+  field("LearnNoW", m.LearnNoW);
+  field("TestNoW", m.TestNoW);
+  field("LearnReliability", m.LearnReliability);
+  field("TestReliability", m.TestReliability);
+  field("DontKnowLevel", m.DontKnowLevel);
+  field("DontKnowMin", m.DontKnowMin);
+  field("DontKnowMax", m.DontKnowMax);
+  os << "\"Linear\":" << static_cast<int>(m.Linear) << ',';
+  os << "\"groups\":{\"learnYes\":" << s.FLearnYes.size() << ",\"learnNo\":" << s.FLearnNo.size()
+     << ",\"testYes\":" << s.FTestYes.size() << ",\"testNo\":" << s.FTestNo.size() << "},";
+  os << "\"steps\":" << run.Learn.Steps << ",\"seed\":" << run.Seed << ',';
+  field("auc", run.Testing.Auc);
+  field("pValue", run.Testing.PValue);
+  os << "\"shuffles\":" << run.Testing.Shuffles << ',';
+  field("finalTestReliability", run.Testing.Reliability);
+  os << "\"end\":";
+  JsonString(os, LearnEndName(run.Learn.End));
+  os << ",\"learnHistory\":";
+  JsonList(os, s.FLearnHistory);
+  os << ",\"testHistory\":";
+  JsonList(os, s.FTestHistory);
+  os << "}\n";
+  return os.str();
+}
+
+std::string AnalysisText(const TStudy& study) {
+  std::string text;
+  for (const std::string& line : study.AnalysisLines()) text += common::Win1251ToUtf8(line) + "\n";
+  return text;
+}
+
+std::string AnalysisJson(const TStudy& study) {
+  std::ostringstream os;
+  os << '[';
+  for (std::size_t i = 0; i < study.FAnalysisCharts.size(); ++i) {
+    os << (i ? ",\n " : "\n ") << "{\"Name\":";
+    JsonString(os, common::Win1251ToUtf8(study.FAnalysisCharts[i].Name.View()));
+    os << ",\"points\":";
+    const double w = study.FAnalysisWeights.Items(static_cast<int>(i));
+    JsonNumber(os, w == common::NotComputed ? std::nan("") : 100 * w);
+    os << '}';
+  }
+  os << (study.FAnalysisCharts.empty() ? "]\n" : "\n]\n");
+  return os.str();
+}
+
+}  // namespace workflow

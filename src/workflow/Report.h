@@ -1,0 +1,40 @@
+#pragma once
+// The results of a study and of an analysis as text for people and as JSON
+// for programs (the command line's output). Names are converted from the
+// engine's 1251 bytes to UTF-8.
+
+#include <cstdint>
+#include <string>
+
+#include "workflow/Study.h"
+
+namespace workflow {
+
+// What a whole run adds to the study's own state.
+struct TRunFigures {
+  std::uint64_t Seed = 0;
+  TLearnResult Learn;
+  TTestingEvaluation Testing;
+};
+
+// The group sizes, the four averages in points, both reliabilities, the
+// "I don't know" level with its minimum and maximum, AUC, p-value, steps
+// and seed, one per line.
+std::string StudyText(const TStudy& study, const TRunFigures& run);
+
+// One JSON object: the summary's fields under their own names ("LearnYesW",
+// ... "Linear"), "groups" {"learnYes", "learnNo", "testYes", "testNo"},
+// "steps", "seed", "auc", "pValue", "learnHistory", "testHistory" (percent),
+// and "end", "shuffles", "finalTestReliability".
+std::string StudyJson(const TStudy& study, const TRunFigures& run);
+
+// One line per analysed chart: "<name>  WEIGHT=<points> points".
+std::string AnalysisText(const TStudy& study);
+// [{"Name": ..., "points": ...}, ...]; a missing answer is null.
+std::string AnalysisJson(const TStudy& study);
+
+// The name of the way a learning run ended: "break", "threshold",
+// "step limit", "error", "not started".
+const char* LearnEndName(TLearnEnd end);
+
+}  // namespace workflow

@@ -1,0 +1,34 @@
+#pragma once
+// Paints the geometry of the plots: polylines, the value and step scales and
+// the date axis. Nothing here computes a position.
+
+#include <QFont>
+
+#include "astro/DateAxis.h"
+#include "common/PlotGeometry.h"
+#include "workflow/ui/AxisGeometry.h"
+
+class QPainter;
+
+namespace workflow_ui {
+
+QRect ToQRect(const common::RectI& r);
+
+void PaintPolyline(QPainter& painter, const common::Polyline& points);
+
+// Labels in Arial, u pixels high; side as given to DrawValueAxis.
+void PaintValueAxis(QPainter& painter, const TValueAxis& axis, int side);
+
+// Labels turned by 90 degrees, in Arial u high and u/2 wide.
+void PaintStepAxis(QPainter& painter, const TStepAxis& axis);
+
+// The date axis from start to end (chart times) in `rect`, zone 0,
+// with the label font measured as the painter will draw it.
+astro::DateAxisGeometry DateAxisFor(const common::RectI& rect, double end, double start);
+void PaintDateAxis(QPainter& painter, const astro::DateAxisGeometry& axis,
+                   const QFont& captionFont);
+
+// Arial at the given pixel height and average character width.
+QFont ArialFont(int pixelHeight, int charWidth = 0);
+
+}  // namespace workflow_ui

@@ -1,0 +1,219 @@
+#include "workflow/ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/CodePages.h"
+#include "common/ui/ProgressWindow.h"
+#include "common/ui/VelFontForm.h"
+#include "natal/Glyphs.h"
+#include "workflow/ui/CaptionBanner.h"
+#include "workflow/ui/DistributionPlots.h"
+#include "workflow/ui/Gauge.h"
+#include "workflow/ui/MainWindowInternal.h"
+#include "workflow/ui/ReliabilityWindow.h"
+
+namespace workflow_ui {
+
+namespace {
+constexpr int kTimerPeriodMs = 500;
+constexpr int kWidth = 687;
+constexpr int kHeight = 480;
+const char* const kBannerText = "Kestrova Analyser: research module";
+}  // namespace
+
+std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+TForm1::TBusyScope::TBusyScope(TForm1& form) : form_(form) {
+  ++form_.busy_;
+  form_.Timer1Timer();
+}
+
+TForm1::TBusyScope::~TBusyScope() {
+  --form_.busy_;
+  form_.Timer1Timer();
+  if (form_.busy_ == 0 && !form_.study_.FLearning && form_.closePending_)
+    QTimer::singleShot(0, &form_, &QWidget::close);
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), study_(workflow::ClockSeed()) {
+  setObjectName("Form1");
+  setWindowTitle("KVTL");
+  // Event texts carry glyph codes; the lists show them as Unicode symbols.
+  common_ui::SetGlyphTextConverter(
+      [](const std::string& text) { return QString::fromStdString(natal::EventTextToUtf8(text)); });
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  c_.Banner = new TCaptionBanner(kBannerText, central);
+  layout->addWidget(c_.Banner);
+  c_.PageControl = new QTabWidget(central);
+  c_.PageControl->setObjectName("PageControl1");
+  layout->addWidget(c_.PageControl, 1);
+  setCentralWidget(central);
+
+  reliab_ = new TWKestrovaReliab(this);
+  c_.PageControl->addTab(BuildStep1(), "Step 1: Load Natal Charts");
+  c_.PageControl->addTab(BuildStep2(), "Step 2: Create Neuro Net");
+  c_.PageControl->addTab(BuildStep34(), "Step 3,4: Create Control Group and Learning NN");
+  c_.PageControl->addTab(BuildAnalyze(), "Analyze");
+  ConnectOptions();
+  common_ui::EquipVelFontLists(this);
+
+  resize(kWidth, kHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName("Timer1");
+  timer_->setInterval(kTimerPeriodMs);
+  connect(timer_, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  timer_->start();
+  Timer1Timer();
+}
+
+TForm1::~TForm1() = default;
+
+QWidget* TForm1::NetworkDiagramHost() const { return c_.NetworkDiagram; }
+
+void TForm1::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  LoadCommandLine();
+  c_.Mix->setCurrentIndex(0);
+  c_.Banner->update();
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+  // The long operation runs inside a handler further down the stack: stop
+  // it first and close when it has returned.
+  if (busy_ > 0 || study_.FLearning) {
+    study_.FBreak = true;
+    if (common_ui::TTT_Progr::Instance().isVisible())
+      common_ui::TTT_Progr::Instance().BreakClicked();
+    closePending_ = true;
+    e->ignore();
+    return;
+  }
+  reliab_->close();
+  common_ui::CloseProgress();
+  QMainWindow::closeEvent(e);
+}
+
+void TForm1::Breathe() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+workflow::TStudyCallbacks TForm1::ProgressCallbacks(const QString& text) {
+  common_ui::ShowProgress("", text, true);
+  workflow::TStudyCallbacks callbacks;
+  callbacks.Progress = [last = -1](int percent) mutable {
+    if (percent != last) common_ui::SetProgress(percent);
+    last = percent;
+    return common_ui::BreakRequested();
+  };
+  callbacks.Breathe = &TForm1::Breathe;
+  return callbacks;
+}
+
+void TForm1::Timer1Timer() {
+  const bool idle = busy_ == 0 && !study_.FLearning;
+  const bool panels = study_.PanelsEnabled() && idle;
+  c_.Step1Panel->setEnabled(panels);
+  c_.Step2Panel->setEnabled(panels);
+  c_.TMinTMax->setEnabled(panels);
+  c_.DeleteOutside->setEnabled(panels);
+
+  c_.NHidden->setEnabled(study_.HiddenCountEnabled());
+  c_.ChartStatus->setText(QString::fromStdString(study_.ChartStatusText()));
+  c_.EventsCount->setText(QString::fromStdString(study_.EventsText()));
+  const bool modelButtons = study_.CanUseModelButtons();
+  c_.Generator->setEnabled(modelButtons);
+  c_.OpenModel->setEnabled(modelButtons);
+  c_.Editor->setEnabled(modelButtons);
+  c_.CreateGroups->setEnabled(study_.CanCreateGroups() && idle);
+  c_.Learn->setEnabled(study_.CanLearn() && idle);
+  c_.RandomizeTesting->setEnabled(idle);
+  c_.DontKnow->setEnabled(idle);
+  c_.Delete->setEnabled(c_.Charts->currentRow() >= 0 && c_.Charts->selectedItems().size() > 0);
+  const bool charts = c_.Charts->count() > 0;
+  c_.DelDouble->setEnabled(charts);
+  c_.DeleteClose->setEnabled(charts);
+  c_.Banner->update();
+}
+
+void TForm1::LoadChartFile(const QString& fileName) {
+  // A file that cannot be read adds nothing and still reports " file loaded".
+  study_.LoadChartFile(FileNameBytes(fileName));
+  ShowCharts();
+  c_.StatusBar->showMessage(fileName + " file loaded");
+  RefreshPlots();
+}
+
+void TForm1::LoadCommandLine() {
+  if (arguments_.size() < 2 || arguments_[0].isEmpty() || arguments_[1].isEmpty()) return;
+  const QString chartFile = arguments_[0];
+  const bool chartExists = QFileInfo(chartFile).isFile();
+  study_.LoadCommandLine(FileNameBytes(chartFile), FileNameBytes(arguments_[1]));
+  ShowCharts();
+  if (chartExists) c_.StatusBar->showMessage(chartFile + " file loaded");
+  RefreshPlots();
+  ShowModel();
+  c_.NHidden->blockSignals(true);
+  c_.NHidden->setValue(study_.FOptions.HiddenCount);
+  c_.NHidden->blockSignals(false);
+  emit networkChanged();
+  Timer1Timer();
+}
+
+void TForm1::ShowCharts() {
+  c_.Charts->clear();
+  QStringList names;
+  names.reserve(static_cast<int>(study_.FCharts.size()));
+  for (const auto& chart : study_.FCharts)
+    names << QString::fromStdString(common::Win1251ToUtf8(chart.Name.View()));
+  c_.Charts->addItems(names);
+}
+
+void TForm1::ShowModel() {
+  c_.Models->clear();
+  for (const std::string& line : study_.ModelLines())
+    c_.Models->addItem(common_ui::MakeGlyphItem(line));
+}
+
+void TForm1::RefreshPlots() {
+  c_.DataDistribution->update();
+  c_.TimeDistribution->update();
+}
+
+void TForm1::RepaintGauges() {
+  for (TGaugeBox* gauge : c_.Gauges) gauge->update();
+}
+
+void TForm1::ReadNNClick() {
+  if (hooks_.ReadNN) hooks_.ReadNN(*this);
+}
+
+void TForm1::WriteNNClick() {
+  if (hooks_.WriteNN) hooks_.WriteNN(*this);
+}
+
+void TForm1::WeightsClick() {
+  if (hooks_.Weights) hooks_.Weights(*this);
+}
+
+}  // namespace workflow_ui

@@ -1,0 +1,220 @@
+#pragma once
+// TForm1, "KVTL": the research module's main window. It owns one study
+// (workflow::TStudy) and only shows and drives it: the page control leads
+// through the steps of a study, the 500 ms timer derives every enabled state
+// and status text from the study, and long operations hand the window's
+// event loop a breath every few milliseconds through the study's callbacks.
+//
+// Windows that are built elsewhere (the model generator and editor, the
+// network read/write dialogs, the weights window, the guided demonstration)
+// plug in through Hooks(); the network diagram goes into
+// NetworkDiagramHost() and repaints on networkChanged().
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "natal/EventRecord.h"
+#include "workflow/ui/StudyHeader.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace workflow_ui {
+
+class TBusyAnimation;
+class TCaptionBanner;
+class TDataDistributionBox;
+class TGaugeBox;
+class TGroupListModel;
+class TTimeDistributionBox;
+class TWKestrovaReliab;
+class TForm1;
+
+// Events made by a model dialog; nothing when it was cancelled.
+using TModelDialogFn = std::function<std::optional<std::vector<natal::TEvRecord>>(TForm1&)>;
+using TWindowFn = std::function<void(TForm1&)>;
+
+struct TForm1Hooks {
+  TModelDialogFn Generator;  // its events replace the model
+  TModelDialogFn Editor;     // its events are appended to the model
+  TWindowFn ReadNN, WriteNN, Weights, Demonstration;
+};
+
+// The controls, for the hooks and the tests.
+struct TForm1Controls {
+  QTabWidget* PageControl = nullptr;
+  TCaptionBanner* Banner = nullptr;
+  // "Step 1: Load Natal Charts"
+  QWidget* Step1Panel = nullptr;
+  QPushButton* ReadCharts = nullptr;  // SpeedButton1
+  QPushButton* Clear = nullptr;       // BitBtn2
+  QPushButton* Delete = nullptr;      // BitBtn1 (Click4)
+  QToolButton* Demonstration = nullptr;
+  QPushButton* DelDouble = nullptr;  // SpeedButton10
+  QFrame* CloseFrame = nullptr;
+  QPushButton* DeleteClose = nullptr;  // BitBtn3
+  QDoubleSpinBox* DTMin = nullptr;     // "dT Min="
+  QProgressBar* CloseProgress = nullptr;
+  QListWidget* Charts = nullptr;  // ListBox5
+  QLabel* ChartStatus = nullptr;
+  TDataDistributionBox* DataDistribution = nullptr;
+  QToolButton* TMinTMax = nullptr;       // SpeedButton11
+  QPushButton* DeleteOutside = nullptr;  // SpeedButton12
+  QLabel* MouseMoment = nullptr;
+  TTimeDistributionBox* TimeDistribution = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  // "Step 2: Create Neuro Net"
+  QWidget* Step2Panel = nullptr;
+  QToolButton* Generator = nullptr;     // SpeedButton2
+  QToolButton* OpenModel = nullptr;     // SpeedButton13
+  QToolButton* Editor = nullptr;        // SpeedButton14
+  QToolButton* DeleteEvents = nullptr;  // BitBtn17
+  QToolButton* ClearModel = nullptr;    // SpeedButton16
+  QPushButton* ReadNN = nullptr;
+  QPushButton* WriteNN = nullptr;
+  QListWidget* Models = nullptr;
+  QGroupBox* NetworkDiagram = nullptr;  // "Neure Net"
+  QSpinBox* NHidden = nullptr;          // SpinEdit1
+  QComboBox* Scheme = nullptr;          // ComboBox1, "Sheme"
+  QLabel* EventsCount = nullptr;
+  // "Step 3,4: Create Control Group and Learning NN"
+  QPushButton* CreateGroups = nullptr;  // BitBtn1
+  QPushButton* Learn = nullptr;         // SpeedButton3
+  QPushButton* Break = nullptr;         // SpeedButton4
+  QPushButton* RandomizeNN = nullptr;   // SpeedButton5
+  QSpinBox* TestGroup = nullptr;        // "Test Group="
+  QSpinBox* Recalculate = nullptr;      // "Recalculate after"
+  QComboBox* Mix = nullptr;
+  QLabel* StepCounter = nullptr;
+  QGroupBox* GroupBoxes[4] = {};  // in workflow::TGroup order
+  QListView* GroupLists[4] = {};  // ListBox1, ListBox2, ListBox3, ListBox4
+  QLabel* WTexts[4] = {};
+  TGaugeBox* Gauges[4] = {};  // PaintBox4, PaintBox7, PaintBox5, PaintBox8
+  QLabel* LearningReliability = nullptr;
+  QLabel* TestReliability = nullptr;
+  QSplitter* YesSplitter = nullptr;  // Splitter2
+  QSplitter* NoSplitter = nullptr;   // Splitter3
+  QPushButton* Options = nullptr;    // BitBtn7
+  QPushButton* DontKnow = nullptr;   // BitBtn15
+  QPushButton* Weights = nullptr;
+  QPushButton* RandomizeTesting = nullptr;  // SpeedButton6
+  QDoubleSpinBox* RandomizeDT = nullptr;    // "dT="
+  TBusyAnimation* Animation = nullptr;
+  QToolButton* ShowReliability = nullptr;  // SpeedButton8
+  // "Analyze"
+  QTabWidget* AnalyzePages = nullptr;
+};
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  workflow::TStudy& Study() { return study_; }
+  const TForm1Controls& Controls() const { return c_; }
+  TForm1Hooks& Hooks() { return hooks_; }
+  TWKestrovaReliab& ReliabilityWindow() { return *reliab_; }
+  QWidget* NetworkDiagramHost() const;
+  QTimer* Timer1() const { return timer_; }
+  // A long operation (groups, learning, "I don't know" level ...) is running.
+  bool Busy() const { return busy_ > 0; }
+
+  // The program's arguments without the program name; the first two name a
+  // chart file and a model file, loaded when the window is first shown.
+  void SetCommandLine(QStringList arguments) { arguments_ = std::move(arguments); }
+
+  // Operations of the window.
+  void LoadChartFile(const QString& fileName);
+  void LoadCommandLine();
+  void ShowCharts();
+  void ShowModel();
+  void ShowGroups();
+  void RefreshPlots();
+  void RepaintGauges();
+
+ signals:
+  // The network was replaced or its size changed (the diagram repaints).
+  void networkChanged();
+
+ public slots:
+  void Timer1Timer();
+  // Step 1
+  void SpeedButton1Click();   // "Read Charts"
+  void BitBtn2Click();        // "Clear"
+  void BitBtn1Click4();       // "Delete"
+  void SpeedButton10Click();  // "Del Double Charts"
+  void BitBtn3Click();        // "Delete close Charts"
+  void SpeedButton11Click();  // "TMin/TMax"
+  void SpeedButton12Click();  // "Delete Charts Outside Interval"
+  // Step 2
+  void SpeedButton2Click();   // generator
+  void SpeedButton13Click();  // open a model file
+  void SpeedButton14Click();  // model editor
+  void BitBtn17Click();       // delete the selected events
+  void SpeedButton16Click();  // clear the model
+  void SpinEdit1Change(int hidden);
+  void ComboBox1Click(int index);
+  void ReadNNClick();
+  void WriteNNClick();
+  // Step 3,4
+  void BitBtn1Click();       // "Step 3: Create Randomize Groups"
+  void SpeedButton6Click();  // "Randomize Testing Group"
+  void SpeedButton3Click();  // "Step 4 : Learn Neuro Net"
+  void SpeedButton4Click();  // "Break"
+  void SpeedButton5Click();  // "Randomize NN"
+  void SpeedButton8Click();  // shows the reliability window
+  void BitBtn15Click();      // "Calculate "I don't know" level"
+  void BitBtn7Click();       // " Options"
+  void WeightsClick();       // "Weights"
+
+ protected:
+  void showEvent(QShowEvent* e) override;  // FormShow, once
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  class TBusyScope;
+  friend class TBusyScope;
+
+  QWidget* BuildStep1();
+  QWidget* BuildStep2();
+  QWidget* BuildStep34();
+  QWidget* BuildGroupBox(workflow::TGroup group, const QString& caption);
+  QWidget* BuildAnalyze();
+  void ConnectOptions();
+  void AfterModelChange();
+  void UpdateReliabilityTexts();
+  void KeepTestingBoxesLevel(QSplitter* moved, QSplitter* other);
+  workflow::TStudyCallbacks ProgressCallbacks(const QString& text);
+  static void Breathe();
+
+  workflow::TStudy study_;
+  TForm1Controls c_;
+  TForm1Hooks hooks_;
+  TWKestrovaReliab* reliab_ = nullptr;    // child window, owned by this
+  TGroupListModel* groupModels_[4] = {};  // owned by this
+  QTimer* timer_ = nullptr;
+  QStringList arguments_;
+  bool shown_ = false;
+  int busy_ = 0;
+  bool closePending_ = false;
+};
+
+}  // namespace workflow_ui

@@ -1,0 +1,233 @@
+// "Step 3: Create Randomize Groups", "Randomize Testing Group", and the
+// reproducibility of groups built on several threads.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "StudyFixtures.h"
+#include "astro/TimeScales.h"
+#include "workflow/Study.h"
+
+namespace {
+
+using workflow::TGroup;
+using workflow::TMixChoice;
+using workflow::TStudy;
+using namespace workflow::testing;
+
+// A study of the given charts and the Sun-in-signs model (cheap factors).
+void Prepare(TStudy& s, const std::vector<chartdata::TChartRecord>& charts) {
+  s.FCharts = charts;
+  s.UpdateChartStatistics();
+  s.FModel = SignModel(astro::ObjSun);
+  s.RebuildNetwork();
+}
+
+std::size_t Total(const TStudy& s) {
+  return s.FLearnYes.size() + s.FLearnNo.size() + s.FTestYes.size() + s.FTestNo.size();
+}
+
+TEST(StudyGroups, SplitKeepsPairsTogetherAtTheTestPercentage) {
+  TStudy s;
+  Prepare(s, RandomCharts(1000, 11));
+  s.FOptions.TestGroupPercent = 20;
+  s.CreateRandomizeGroups(5);
+  EXPECT_EQ(s.FLearnYes.size(), s.FLearnNo.size());
+  EXPECT_EQ(s.FTestYes.size(), s.FTestNo.size());
+  EXPECT_EQ(s.FLearnYes.size() + s.FTestYes.size(), 1000u);
+  // Binomial(1000, 0.2): 200 +- 12.6; 5 standard deviations either side.
+  EXPECT_GT(s.FTestYes.size(), 137u);
+  EXPECT_LT(s.FTestYes.size(), 263u);
+  EXPECT_TRUE(s.CanLearn());
+  for (const auto& p : s.FLearnNo) EXPECT_EQ(p.Name.Str(), "Random Chart");
+  for (const auto& p : s.FLearnYes) {
+    ASSERT_EQ(p.Factors.size(), 12u);
+    int signs = 0;
+    for (auto f : p.Factors) signs += f;
+    EXPECT_EQ(signs, 1);  // the Sun is in exactly one sign
+  }
+}
+
+TEST(StudyGroups, FewerThanSixChartsLeaveTheGroupsEmpty) {
+  TStudy s;
+  Prepare(s, DailyCharts(20));
+  s.CreateRandomizeGroups(1);
+  ASSERT_EQ(Total(s), 40u);
+  s.FCharts.resize(5);
+  s.CreateRandomizeGroups(1);
+  EXPECT_EQ(Total(s), 0u);
+  s.FCharts.resize(6);
+  s.CreateRandomizeGroups(1);
+  EXPECT_EQ(Total(s), 12u);
+}
+
+TEST(StudyGroups, TimeShiftControlsStayWithinTheMeanDistance) {
+  // Every chart within one day: <T> is below a day and so is every shift.
+  std::vector<chartdata::TChartRecord> charts;
+  const double t = astro::DateToChartTime(1995, 7, 7, 0);
+  for (int i = 0; i < 40; ++i) charts.push_back(ChartAt(t + i * astro::OneDay / 40));
+  TStudy s;
+  Prepare(s, charts);
+  s.FOptions.Mix = TMixChoice::MixData;
+  s.CreateRandomizeGroups(3);
+  for (auto [yes, no] : {std::pair{&s.FLearnYes, &s.FLearnNo}, std::pair{&s.FTestYes, &s.FTestNo}})
+    for (std::size_t k = 0; k < yes->size(); ++k) {
+      const double d = std::fabs((*no)[k].BirthMoment() - (*yes)[k].BirthMoment());
+      EXPECT_LE(d, astro::OneDay + 1e-9);
+      EXPECT_EQ((*no)[k].Birth.Latitude, (*yes)[k].Birth.Latitude);  // same place
+    }
+}
+
+TEST(StudyGroups, MixedControlsTakeEachPartFromSomeChart) {
+  std::vector<chartdata::TChartRecord> charts;
+  for (int i = 0; i < 6; ++i)
+    charts.push_back(Chart(1960 + i, 1 + i, 3 + i, 1.1 + i, "c", -3 + i, 10.1 + i, 20.2 + i));
+  TStudy s;
+  Prepare(s, charts);
+  s.CreateRandomizeGroups(9);
+  std::set<int> years, months, days;
+  std::set<double> times, zones, lats, lons;
+  for (const auto& c : charts) {
+    years.insert(c.Year), months.insert(c.Month), days.insert(c.Day);
+    times.insert(c.Time), zones.insert(c.Zone), lats.insert(c.Latitude), lons.insert(c.Longitude);
+  }
+  for (const auto* group : {&s.FLearnNo, &s.FTestNo})
+    for (const auto& p : *group) {
+      EXPECT_TRUE(years.count(p.Birth.Year));
+      EXPECT_TRUE(months.count(p.Birth.Month));
+      EXPECT_TRUE(days.count(p.Birth.Day));
+      EXPECT_TRUE(times.count(p.Birth.Time));
+      EXPECT_TRUE(zones.count(p.Birth.Zone));
+      // Latitude and longitude come from one chart together.
+      const auto lat = std::find_if(charts.begin(), charts.end(),
+                                    [&](const auto& c) { return c.Latitude == p.Birth.Latitude; });
+      ASSERT_NE(lat, charts.end());
+      EXPECT_EQ(lat->Longitude, p.Birth.Longitude);
+      EXPECT_TRUE(p.Birth.Place.View().empty());
+    }
+}
+
+TEST(StudyGroups, BreakKeepsTheChartsMadeBeforeIt) {
+  TStudy s;
+  Prepare(s, DailyCharts(40));
+  s.FThreads = 2;
+  int calls = 0;
+  std::vector<int> percents;
+  s.CreateRandomizeGroups(4, {[&](int percent) {
+                                percents.push_back(percent);
+                                return ++calls > 10;  // pressed while the 11th chart is due
+                              },
+                              {}});
+  EXPECT_EQ(s.FLearnYes.size() + s.FTestYes.size(), 10u);
+  EXPECT_EQ(s.FLearnNo.size() + s.FTestNo.size(), 10u);
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 25);  // 10 x 100 / 40
+  // The ten made are the first ten charts, in order.
+  std::vector<std::string> names;
+  for (const auto* g : {&s.FLearnYes, &s.FTestYes})
+    for (const auto& p : *g) names.push_back(p.Name.Str());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  for (int i = 0; i < 10; ++i) expected.push_back("Day " + std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+}
+
+TEST(StudyGroups, SameSeedSameGroupsOnAnyNumberOfThreads) {
+  const auto charts = RandomCharts(120, 21);
+  std::vector<std::unique_ptr<TStudy>> runs;
+  for (int threads : {1, 2, 5}) {
+    auto s = std::make_unique<TStudy>(77);
+    Prepare(*s, charts);
+    s->FThreads = threads;
+    s->FOptions.RecalculateAfter = 50;
+    s->FOptions.MaxSteps = 400;
+    s->FOptions.StopTestReliability = 80;
+    s->CreateRandomizeGroups(1234);
+    s->LearnNeuroNet();
+    runs.push_back(std::move(s));
+  }
+  const TStudy& a = *runs[0];
+  for (std::size_t r = 1; r < runs.size(); ++r) {
+    SCOPED_TRACE("run " + std::to_string(r));
+    const TStudy& b = *runs[r];
+    for (TGroup g : {TGroup::LearnYes, TGroup::TestYes, TGroup::LearnNo, TGroup::TestNo}) {
+      ASSERT_EQ(a.Group(g).size(), b.Group(g).size());
+      for (std::size_t k = 0; k < a.Group(g).size(); ++k) {
+        const auto& p = a.Group(g)[k];
+        const auto& q = b.Group(g)[k];
+        EXPECT_EQ(p.Name, q.Name);
+        EXPECT_EQ(p.BirthMoment(), q.BirthMoment());
+        EXPECT_EQ(p.Factors, q.Factors);
+        EXPECT_EQ(p.Output, q.Output);
+      }
+    }
+    EXPECT_EQ(a.FLearnHistory.Values(), b.FLearnHistory.Values());
+    EXPECT_EQ(a.FTestHistory.Values(), b.FTestHistory.Values());
+    EXPECT_EQ(a.FSummary, b.FSummary);
+  }
+}
+
+TEST(StudyGroups, RandomizingTheTestingGroupMovesBirthsAndRecomputesFactors) {
+  TStudy s;
+  Prepare(s, RandomCharts(60, 5));
+  s.FOptions.TestGroupPercent = 50;
+  s.CreateRandomizeGroups(8);
+  ASSERT_FALSE(s.FTestYes.empty());
+  const auto learnBefore = s.FLearnYes;
+  auto before = s.FTestYes;
+  before.insert(before.end(), s.FTestNo.begin(), s.FTestNo.end());
+  for (auto* g : {&s.FTestYes, &s.FTestNo})
+    for (auto& p : *g) std::fill(p.Factors.begin(), p.Factors.end(), 7);
+
+  s.FOptions.RandomizeTestDT = 0;
+  s.RandomizeTestingGroup(3);
+  std::size_t k = 0;
+  for (auto* g : {&s.FTestYes, &s.FTestNo})
+    for (auto& p : *g) {
+      EXPECT_NEAR(p.BirthMoment(), before[k].BirthMoment(), 1e-12);
+      EXPECT_EQ(p.Factors, before[k].Factors);  // recomputed from the unmoved birth
+      ++k;
+    }
+
+  s.FOptions.RandomizeTestDT = 0.1;
+  s.RandomizeTestingGroup(3);
+  const double range = 0.1 * s.FMeanDistance;
+  k = 0;
+  int moved = 0;
+  for (auto* g : {&s.FTestYes, &s.FTestNo})
+    for (auto& p : *g) {
+      const double d = p.BirthMoment() - before[k].BirthMoment();
+      EXPECT_LE(std::fabs(d), range + astro::OneDay / 86400);  // plus the rounding to a second
+      moved += std::fabs(d) > astro::OneDay / 24;
+      ++k;
+    }
+  EXPECT_GT(moved, static_cast<int>(before.size()) / 2);
+  for (std::size_t i = 0; i < learnBefore.size(); ++i)
+    EXPECT_EQ(s.FLearnYes[i].BirthMoment(), learnBefore[i].BirthMoment());  // learning untouched
+
+  TStudy few;
+  Prepare(few, DailyCharts(5));
+  few.FTestYes.push_back(natal::TNatalPerson::CreateFromChart(few.FCharts[0], common::NotComputed, 0, 0));
+  const double t = few.FTestYes[0].BirthMoment();
+  few.FOptions.RandomizeTestDT = 5;
+  few.RandomizeTestingGroup(1);  // fewer than 6 charts: nothing
+  EXPECT_EQ(few.FTestYes[0].BirthMoment(), t);
+}
+
+TEST(StudyGroups, ListLinesAndHints) {
+  TStudy s;
+  Prepare(s, DailyCharts(12));
+  s.FOptions.TestGroupPercent = 1;
+  s.CreateRandomizeGroups(2);
+  const auto lines = s.GroupLines(TGroup::LearnYes);
+  ASSERT_EQ(lines.size(), s.FLearnYes.size());
+  EXPECT_EQ(lines[0], s.FLearnYes[0].Name.Str() + "  W=0.00 points");
+  EXPECT_EQ(s.GroupHint(TGroup::LearnNo), std::to_string(s.FLearnNo.size()) + " Charts");
+  s.FreeGroups();
+  EXPECT_EQ(Total(s), 0u);
+  EXPECT_EQ(s.GroupHint(TGroup::TestYes), "0 Charts");
+}
+
+}  // namespace

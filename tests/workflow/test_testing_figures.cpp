@@ -1,0 +1,65 @@
+// ROC AUC and the permutation p-value of the reliability.
+
+#include <gtest/gtest.h>
+
+#include "common/Random.h"
+#include "workflow/TestingFigures.h"
+
+namespace {
+
+using workflow::PermutationPValue;
+using workflow::ReliabilityPercent;
+using workflow::RocAuc;
+
+TEST(TestingFigures, AucCountsOrderedPairsWithTiesHalf) {
+  struct Case {
+    const char* what;
+    std::vector<double> yes, no;
+    double auc;
+  };
+  const Case cases[] = {
+      {"separated", {0.8, 0.9}, {0.1, 0.2, 0.3}, 1.0},
+      {"reversed", {0.1}, {0.5, 0.6}, 0.0},
+      {"all tied", {0.5, 0.5}, {0.5}, 0.5},
+      // Pairs (yes > no): 0.4>0.3 yes, 0.4>0.6 no, 0.7>0.3, 0.7>0.6 yes; 0.6 vs 0.6 tie.
+      {"mixed with a tie", {0.4, 0.7, 0.6}, {0.3, 0.6}, (1 + 0 + 1 + 1 + 1 + 0.5) / 6},
+      {"empty", {}, {0.2}, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(RocAuc(c.yes, c.no), c.auc, 1e-12);
+  }
+  EXPECT_NEAR(ReliabilityPercent(std::vector<double>{0.8, 0.6}, std::vector<double>{0.5}), 20, 1e-12);
+}
+
+TEST(TestingFigures, PermutationPValueSeparatesSignalFromNoise) {
+  common::TRandom data(1);
+  std::vector<double> yes, no, noiseYes, noiseNo;
+  for (int i = 0; i < 200; ++i) {
+    yes.push_back(0.55 + 0.2 * data.Uniform());
+    no.push_back(0.45 + 0.2 * data.Uniform());
+    noiseYes.push_back(data.Uniform());
+    noiseNo.push_back(data.Uniform());
+  }
+  common::TRandom r1(5);
+  EXPECT_EQ(PermutationPValue(yes, no, 2000, r1), 0);
+  common::TRandom r2(5);
+  const double p = PermutationPValue(noiseYes, noiseNo, 2000, r2);
+  EXPECT_GT(p, 0.05);
+  EXPECT_LT(p, 1);
+  // The same seed gives the same figure; reversing the labels reverses the test.
+  common::TRandom r3(5);
+  EXPECT_EQ(PermutationPValue(noiseYes, noiseNo, 2000, r3), p);
+  common::TRandom r4(5);
+  EXPECT_EQ(PermutationPValue(no, yes, 2000, r4), 1);
+}
+
+TEST(TestingFigures, DegenerateSamplesGiveOne) {
+  common::TRandom r(1);
+  EXPECT_EQ(PermutationPValue(std::vector<double>{}, std::vector<double>{0.3}, 100, r), 1);
+  EXPECT_EQ(PermutationPValue(std::vector<double>{0.3}, std::vector<double>{0.1}, 0, r), 1);
+  // All answers equal: every shuffle reaches the observed 0.
+  EXPECT_EQ(PermutationPValue(std::vector<double>{0.3, 0.3}, std::vector<double>{0.3, 0.3, 0.3}, 50, r), 1);
+}
+
+}  // namespace
