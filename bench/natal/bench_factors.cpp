@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "chartdata/ChartRecord.h"
 #include "common/Random.h"
 #include "common/Sexagesimal.h"
+#include "natal/Evaluation.h"
 #include "natal/Generator.h"
 #include "natal/NatalPerson.h"
 
@@ -98,6 +100,49 @@ void BM_ComputeFactorsOnePerson(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeFactorsOnePerson)->Unit(benchmark::kMicrosecond);
+
+// The two parts of one person: the two natal charts with the model's
+// objects, and the evaluation of the 669 events on them.
+void BM_NatalChartsOnly(benchmark::State& state) {
+  const TStudy& study = Study();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& p = study.persons[i];
+    astro::TAstroChart chart;
+    chart.Birth = p.Birth;
+    astro::SelectObjects(chart, study.plan.NatalObjects.ToElementSet(), astro::ElementSet{});
+    astro::ComputeChart(chart, astro::ModeFromBirth, common::NotComputed);
+    astro::TAstroChart next = chart;
+    next.T += astro::OneDay / 96;
+    astro::ComputeChart(next, astro::ModeFromTime, common::NotComputed);
+    benchmark::DoNotOptimize(next.Lon.data());
+    i = (i + 1) % study.persons.size();
+  }
+}
+BENCHMARK(BM_NatalChartsOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_EvaluateOnly(benchmark::State& state) {
+  const TStudy& study = Study();
+  const auto& p = study.persons[0];
+  astro::TAstroChart chart;
+  chart.Birth = p.Birth;
+  astro::SelectObjects(chart, study.plan.NatalObjects.ToElementSet(), astro::ElementSet{});
+  astro::ComputeChart(chart, astro::ModeFromBirth, common::NotComputed);
+  astro::TAstroChart next = chart;
+  next.T += astro::OneDay / 96;
+  astro::ComputeChart(next, astro::ModeFromTime, common::NotComputed);
+  natal::TTransitTables transit;
+  transit.fill(natal::AbsentSample());
+  auto ctx = std::make_unique<natal::TEvalContext>();
+  natal::BuildContext(*ctx, chart, next, &transit, true, common::NotComputed, 1,
+                      &natal::ProgramPhaseTable());
+  std::vector<std::uint8_t> factors(static_cast<std::size_t>(study.model.Count()));
+  for (auto _ : state) {
+    natal::EvaluateFactors(study.model, *ctx, factors.data());
+    benchmark::DoNotOptimize(factors.data());
+  }
+}
+BENCHMARK(BM_EvaluateOnly)->Unit(benchmark::kMicrosecond);
 
 // The whole study on every core: persons handed out in contiguous slices.
 void BM_ComputeFactorsStudy(benchmark::State& state) {

@@ -60,26 +60,6 @@ TChartSample AbsentSample() {
   return s;
 }
 
-TSampleSeq TEvalContext::Seq(int chart, bool frozen) const {
-  TSampleSeq q;
-  if (IsTransit(chart)) {
-    static const TChartSample absent = AbsentSample();
-    q.Transit = true;
-    q.StepDays = TransitStepDays;
-    for (int i = 0; i < 4; ++i) {
-      q.At[Idx(i)] = Transit && !NoTransit ? &(*Transit)[Idx(i)] : &absent;
-      q.Moment[Idx(i)] = M + (i - 1) * TransitStepDays * astro::OneDay;
-    }
-    return q;
-  }
-  q.StepDays = NatalStepDays;
-  for (int i = 0; i < 4; ++i) {
-    q.At[Idx(i)] = frozen ? &Natal[S0] : &Natal[Idx(i)];
-    q.Moment[Idx(i)] = frozen ? NatalT : NatalT + (i - 1) * NatalStepDays * astro::OneDay;
-  }
-  return q;
-}
-
 void BuildContext(TEvalContext& ctx, const astro::TAstroChart& natal,
                   const astro::TAstroChart& natalNext, const TTransitTables* transit,
                   bool noTransit, double M, double transitStepDays, const TPhaseTable* phases) {
@@ -139,6 +119,7 @@ double CoordValue(const TChartSample& s, int obj, int coord) {
 
 double ApplyHarmonic(double x, int h, bool angular) {
   if (!Known(x)) return x;
+  if ((h == 0 || h == 1) && (!angular || (x >= 0 && x < 360))) return x;
   if (h == 0) h = 1;
   const double y = x * h;
   return angular ? common::ModReal(360, y) : y;
@@ -187,15 +168,28 @@ bool CuspsAvailable(const TEvalContext& ctx, int chart) {
 
 // ---------------------------------------------------------------- houses, rulers
 
+// (a - b) reduced to [0, 360) for a and b in [0, 360).
+inline double Forward(double a, double b) {
+  const double r = a - b;
+  return r < 0 ? r + 360 : r;
+}
+
 int HouseOf(const TChartSample& s, double x) {
-  for (int c = astro::FirstCuspObject; c <= astro::LastCuspObject; ++c)
-    if (!Known(s.Lon[Idx(c)])) return 0;
+  double cusp[12];
+  for (int k = 0; k < 12; ++k) {
+    cusp[k] = s.Lon[Idx(astro::FirstCuspObject + k)];
+    if (!Known(cusp[k])) return 0;
+    if (!(cusp[k] >= 0 && cusp[k] < 360)) cusp[k] = common::ModReal(360, cusp[k]);
+  }
   if (!Known(x)) return 0;
-  x = common::ModReal(360, x);
-  for (int house = 1; house <= 12; ++house) {
-    const double c = s.Lon[Idx(astro::CuspObject(house))];
-    const double d = s.Lon[Idx(astro::CuspObject(house == 12 ? 1 : house + 1))];
-    if (common::OnShorterArc(c, x, d)) return house;
+  if (!(x >= 0 && x < 360)) x = common::ModReal(360, x);
+  for (int k = 0; k < 12; ++k) {
+    // common::OnShorterArc(c, x, d) for cusps already in [0, 360): the arc
+    // runs from d to c when c lies at most half a circle ahead of d.
+    const double c = cusp[k], d = cusp[k == 11 ? 0 : k + 1];
+    const bool holds = Forward(c, d) <= 180 ? Forward(c, d) >= Forward(x, d)
+                                            : Forward(d, c) >= Forward(x, c);
+    if (holds) return k + 1;
   }
   return 0;
 }
@@ -260,6 +254,7 @@ double DeviationStrength(double deviation, double orb) {
 
 bool QualifierHolds(const TEvQualifier& q, const TEvalContext& ctx, int chart, int obj) {
   constexpr std::uint16_t Twelve = 0x1FFE;  // bits 1..12
+  if (!q.HasFilter()) return true;
   const TSampleSeq own = ctx.Seq(chart);
   const double lon = own[S0].Lon[Idx(obj)];
   if (!Known(lon)) return false;

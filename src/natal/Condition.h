@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "astro/AstroChart.h"
+#include "astro/TimeScales.h"
 #include "natal/EventRecord.h"
 
 namespace natal {
@@ -74,9 +75,29 @@ struct TEvalContext {
   double TransitStepDays = 1;
   const TPhaseTable* Phases = nullptr;
 
+  TChartSample Absent = AbsentSample();  // what a transit reads without an event moment
+
   bool IsTransit(int chart) const { return chart == TransitChart; }
   // The samples of `chart`; natal samples stand still at T when `frozen`.
-  TSampleSeq Seq(int chart, bool frozen = false) const;
+  TSampleSeq Seq(int chart, bool frozen = false) const {
+    TSampleSeq q;
+    if (IsTransit(chart)) {
+      const bool have = Transit != nullptr && !NoTransit;
+      q.Transit = true;
+      q.StepDays = TransitStepDays;
+      for (std::size_t i = 0; i < 4; ++i) {
+        q.At[i] = have ? &(*Transit)[i] : &Absent;
+        q.Moment[i] = M + (static_cast<double>(i) - 1) * TransitStepDays * astro::OneDay;
+      }
+      return q;
+    }
+    q.StepDays = NatalStepDays;
+    for (std::size_t i = 0; i < 4; ++i) {
+      q.At[i] = frozen ? &Natal[S0] : &Natal[i];
+      q.Moment[i] = frozen ? NatalT : NatalT + (static_cast<double>(i) - 1) * NatalStepDays * astro::OneDay;
+    }
+    return q;
+  }
   // The samples of `chart` in a condition that also reads `otherChart`.
   TSampleSeq SeqBeside(int chart, int otherChart) const {
     return Seq(chart, chart != otherChart && !NoTransit && !IsTransit(chart));

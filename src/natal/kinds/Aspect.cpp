@@ -13,8 +13,9 @@
 namespace natal {
 
 int FirstAspectOf(const TEvSet& aspects, double a, double b, double orb) {
-  for (int n = 1; n <= astro::AspectCount; ++n) {
-    if (n == 22 || n == 23 || !aspects.Contains(n)) continue;
+  for (int n = NextMember(aspects, 1, astro::AspectCount); n >= 0;
+       n = NextMember(aspects, n + 1, astro::AspectCount)) {
+    if (n == 22 || n == 23) continue;
     if (astro::AspectWithin(a, b, orb, astro::AspectTable[static_cast<std::size_t>(n - 1)].Angle))
       return n;
   }
@@ -65,8 +66,9 @@ double GreatCircle(double lon1, double lat1, double lon2, double lat2) {
 // point of closest approach). The harmonic does not apply to these two. Every
 // other aspect of the set is judged on the longitudes after the harmonic.
 int FindSpherical(const TEvSet& aspects, const TPair& p, double orb, double& deviation) {
-  for (int n = 1; n <= astro::AspectCount; ++n) {
-    if (n == 22 || n == 23 || !aspects.Contains(n)) continue;
+  for (int n = NextMember(aspects, 1, astro::AspectCount); n >= 0;
+       n = NextMember(aspects, n + 1, astro::AspectCount)) {
+    if (n == 22 || n == 23) continue;
     if (n == 1 || n == 5) {
       const double gamma = GreatCircle(p.Lon1, p.Lat1, p.Lon2, p.Lat2);
       const double off = n == 1 ? gamma : 180 - gamma;

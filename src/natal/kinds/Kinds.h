@@ -3,6 +3,8 @@
 // conditions, what a condition needs, how it is tested and which objects the
 // event reads. One small file per family of kinds fills its entries.
 
+#include <bit>
+
 #include "natal/Condition.h"
 #include "natal/Evaluation.h"
 
@@ -38,22 +40,26 @@ extern const TKindOps PositionOps, MotionOps, AspectOps, MidpointOps, Coordinate
 
 // ---- helpers shared by the kind files
 
+// Members of a set within from..hi in increasing order, -1 when there is
+// none; whole empty bytes of the set are skipped at once.
+inline int NextMember(const TEvSet& s, int from, int hi) {
+  if (from < 0) from = 0;
+  while (from <= hi && from < TEvSet::Size) {
+    const unsigned rest = static_cast<unsigned>(s.Bits[static_cast<std::size_t>(from >> 3)]) >> (from & 7);
+    if (rest == 0) {
+      from = (from | 7) + 1;
+      continue;
+    }
+    const int e = from + std::countr_zero(rest);
+    return e <= hi ? e : -1;
+  }
+  return -1;
+}
+
 // Objects of a set in increasing code, 0..39 only:
 //   for (int j = FirstObject(s); j >= 0; j = NextObject(s, j))
-inline int NextObjectFrom(const TEvSet& s, int from) {
-  for (int e = from < 0 ? 0 : from; e < astro::ObjectCount; ++e)
-    if (s.Contains(e)) return e;
-  return -1;
-}
-inline int FirstObject(const TEvSet& s) { return NextObjectFrom(s, 0); }
-inline int NextObject(const TEvSet& s, int j) { return NextObjectFrom(s, j + 1); }
-
-// Members of a set within lo..hi in increasing order.
-inline int NextMember(const TEvSet& s, int from, int hi) {
-  for (int e = from; e <= hi; ++e)
-    if (s.Contains(e)) return e;
-  return -1;
-}
+inline int FirstObject(const TEvSet& s) { return NextMember(s, 0, astro::ObjectCount - 1); }
+inline int NextObject(const TEvSet& s, int j) { return NextMember(s, j + 1, astro::ObjectCount - 1); }
 
 // Adds objects read in `chart` to the natal or the transit set.
 void NeedObjects(TEvSet& natal, TEvSet& transit, int chart, const TEvSet& objects);
