@@ -80,8 +80,8 @@ void SwissChart(benchmark::State& state) {
   const bool motion = state.range(0) != 0;
   const std::vector<Birth>& births = Births();
   swe_set_ephe_path(const_cast<char*>(KESTROVA_SWE_EPHE));
-  const int bodies[] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,      SE_JUPITER,
-                        SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO,   SE_MEAN_NODE, SE_MEAN_APOG};
+  const int bodies[] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,      SE_JUPITER,
+                        SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE, SE_MEAN_APOG};
   const int flags = SEFLG_SWIEPH | (motion ? SEFLG_SPEED : 0);
   double xx[6], cusps[13], ascmc[10];
   char err[AS_MAXCH];
@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
     const auto ours = reporter.ChartsPerSecond.find(std::string("OurChart/") + arg);
     const auto swiss = reporter.ChartsPerSecond.find(std::string("SwissChart/") + arg);
     if (ours == reporter.ChartsPerSecond.end() || swiss == reporter.ChartsPerSecond.end()) continue;
-    std::printf("%-12s %14.0f %14.0f %8.2f\n", arg[0] == '0' ? "positions" : "with motion", ours->second,
-                swiss->second, ours->second / swiss->second);
+    std::printf("%-12s %14.0f %14.0f %8.2f\n", arg[0] == '0' ? "positions" : "with motion",
+                ours->second, swiss->second, ours->second / swiss->second);
   }
   swe_close();
   benchmark::Shutdown();

@@ -47,7 +47,8 @@ bool AspectWithin(double a, double b, double orb, double angle) {
 
 bool AnyAspect(const AspectSet& aspects, double a, double b, double orb) {
   for (int n = 1; n <= AspectCount; ++n)
-    if (aspects.test(static_cast<std::size_t>(n)) && AspectWithin(a, b, orb, AspectTable[n - 1].Angle))
+    if (aspects.test(static_cast<std::size_t>(n)) &&
+        AspectWithin(a, b, orb, AspectTable[n - 1].Angle))
       return true;
   return false;
 }
@@ -55,7 +56,8 @@ bool AnyAspect(const AspectSet& aspects, double a, double b, double orb) {
 int FirstAspect(const AspectSet& aspects, double a, double b, double orb) {
   for (int n = 1; n <= AspectCount; ++n) {
     if (n == 22 || n == 23) continue;  // parallels take declinations, not these longitudes
-    if (aspects.test(static_cast<std::size_t>(n)) && AspectWithin(a, b, orb, AspectTable[n - 1].Angle))
+    if (aspects.test(static_cast<std::size_t>(n)) &&
+        AspectWithin(a, b, orb, AspectTable[n - 1].Angle))
       return n;
   }
   return 0;
@@ -107,8 +109,8 @@ double Separation(double d1, double d2) {
   return std::acos(c) * Deg;
 }
 
-bool ConjunctionWithin(double orb, double limit, double T1, double d1, double e1, double T0, double d0,
-                       double e0, double* best) {
+bool ConjunctionWithin(double orb, double limit, double T1, double d1, double e1, double T0,
+                       double d0, double e0, double* best) {
   (void)T1;  // the samples are spaced evenly; the moments only name the interval
   (void)T0;
   if (Separation(d0, e0) > orb || Separation(d1, e1) > orb) return false;
@@ -131,7 +133,8 @@ bool OppositionWithin(double orb, double limit, double T1, const OppositionAngle
                       const OppositionAngles& at0, double* best) {
   (void)T1;
   (void)T0;
-  if (180.0 - orb > std::fabs(OppositionSeparation(at0)) || 180.0 - orb > std::fabs(OppositionSeparation(at1)))
+  if (180.0 - orb > std::fabs(OppositionSeparation(at0)) ||
+      180.0 - orb > std::fabs(OppositionSeparation(at1)))
     return false;
   double smallest = orb;
   for (int i = 1; i <= 50; ++i) {

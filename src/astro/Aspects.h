@@ -16,43 +16,43 @@ struct TAspect {
   std::string_view Name;  // shown unchanged (up to 10 characters)
   double Angle;           // degrees, or a special code >= 1000 (see below)
   std::uint8_t Class;
-  double Factor;          // weight
+  double Factor;  // weight
 };
 
 // Special aspect codes (in place of an angle).
-inline constexpr double AspectAntiscion = 1000;       // b mirrored at 0 Cancer/Capricorn
+inline constexpr double AspectAntiscion = 1000;        // b mirrored at 0 Cancer/Capricorn
 inline constexpr double AspectContraAntiscion = 2000;  // b mirrored at 0 Aries/Libra
-inline constexpr double AspectParallel = 3000;        // a and b are declinations
+inline constexpr double AspectParallel = 3000;         // a and b are declinations
 inline constexpr double AspectContraParallel = 4000;
 
 inline constexpr int AspectCount = 24;  // aspects are numbered 1..24
 
 // AspectTable[n - 1] is aspect number n.
 inline constexpr std::array<TAspect, AspectCount> AspectTable = {{
-    {"  0\xB0", 0, 1, 1.0},        // 1
-    {" 60\xB0", 60, 2, 1.0},       // 2
-    {" 90\xB0", 90, 3, 1.0},       // 3
-    {"120\xB0", 120, 4, 1.0},      // 4
-    {"180\xB0", 180, 5, 1.0},      // 5
-    {" 30\xB0", 30, 2, 0.3},       // 6
-    {"150\xB0", 150, 6, 1.0},      // 7
-    {" 45\xB0", 45, 3, 0.3},       // 8
-    {"135\xB0", 135, 3, 0.5},      // 9
-    {" 72\xB0", 72, 7, 1.0},       // 10
-    {" 36\xB0", 36, 7, 0.5},       // 11
-    {"144\xB0", 144, 7, 0.5},      // 12
-    {"108\xB0", 108, 7, 0.3},      // 13
+    {"  0\xB0", 0, 1, 1.0},          // 1
+    {" 60\xB0", 60, 2, 1.0},         // 2
+    {" 90\xB0", 90, 3, 1.0},         // 3
+    {"120\xB0", 120, 4, 1.0},        // 4
+    {"180\xB0", 180, 5, 1.0},        // 5
+    {" 30\xB0", 30, 2, 0.3},         // 6
+    {"150\xB0", 150, 6, 1.0},        // 7
+    {" 45\xB0", 45, 3, 0.3},         // 8
+    {"135\xB0", 135, 3, 0.5},        // 9
+    {" 72\xB0", 72, 7, 1.0},         // 10
+    {" 36\xB0", 36, 7, 0.5},         // 11
+    {"144\xB0", 144, 7, 0.5},        // 12
+    {"108\xB0", 108, 7, 0.3},        // 13
     {" 51\xB0", 51.428571, 1, 0.1},  // 14
-    {" 40\xB0", 40, 1, 0.2},       // 15
-    {" 80\xB0", 80, 1, 0.2},       // 16
-    {" 20\xB0", 20, 1, 0.1},       // 17
-    {"100\xB0", 100, 1, 0.2},      // 18
-    {"Antis", 1000, 1, 0.2},       // 19
-    {"CtrlAntis", 2000, 1, 0.2},   // 20
-    {" 18\xB0", 18, 7, 0.3},       // 21
-    {"Parall", 3000, 1, 0.2},      // 22
-    {"CtrlParall", 4000, 1, 0.2},  // 23
-    {"22.5\xB0", 22.5, 3, 0.3},    // 24
+    {" 40\xB0", 40, 1, 0.2},         // 15
+    {" 80\xB0", 80, 1, 0.2},         // 16
+    {" 20\xB0", 20, 1, 0.1},         // 17
+    {"100\xB0", 100, 1, 0.2},        // 18
+    {"Antis", 1000, 1, 0.2},         // 19
+    {"CtrlAntis", 2000, 1, 0.2},     // 20
+    {" 18\xB0", 18, 7, 0.3},         // 21
+    {"Parall", 3000, 1, 0.2},        // 22
+    {"CtrlParall", 4000, 1, 0.2},    // 23
+    {"22.5\xB0", 22.5, 3, 0.3},      // 24
 }};
 // The names are bytes of the Windows-1251 code page, as every engine text:
 // "\xB0" is the degree sign.

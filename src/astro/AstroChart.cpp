@@ -181,7 +181,8 @@ void ComputePositions(TAstroChart& c, double siderealRef) {
   c.TopoMoonLon = NotComputed;
   c.TopoMoonLat = NotComputed;
   if (c.Selected[ObjMoon] != 0) {
-    const TEcliptic topo = TopocentricMoon(c.Lon[ObjMoon], c.Lat[ObjMoon], c.Dist[ObjMoon], T, siteLon, siteLat);
+    const TEcliptic topo =
+        TopocentricMoon(c.Lon[ObjMoon], c.Lat[ObjMoon], c.Dist[ObjMoon], T, siteLon, siteLat);
     c.TopoMoonLon = topo.Lon;
     c.TopoMoonLat = topo.Lat;
   }
@@ -206,13 +207,15 @@ void ComputePositions(TAstroChart& c, double siderealRef) {
   }
 
   for (int k = 0; k < ObjectCount; ++k)
-    if (k != ObjPicture && c.Selected[k] != 0 && c.Lon[k] != NotComputed) c.Lon[k] = Reduced(c.Lon[k]);
+    if (k != ObjPicture && c.Selected[k] != 0 && c.Lon[k] != NotComputed)
+      c.Lon[k] = Reduced(c.Lon[k]);
   for (int k = 1; k <= 12; ++k) c.HelioLon[CuspObject(k)] = 30.0 * (k - 1);
 
   if (c.Selected[ObjPicture] != 0) {
     const double s = c.Lon[ObjSun], m = c.Lon[ObjMoon], me = c.Lon[ObjMercury];
-    c.Lon[ObjPicture] =
-        s == NotComputed || m == NotComputed || me == NotComputed ? NotComputed : Reduced(s + m - me);
+    c.Lon[ObjPicture] = s == NotComputed || m == NotComputed || me == NotComputed
+                            ? NotComputed
+                            : Reduced(s + m - me);
   }
 
   c.Selected = selected;
@@ -270,7 +273,8 @@ void ComputeChartWithMotion(TAstroChart& chart, std::uint8_t mode, std::uint8_t 
 
   // Degrees per day: the 40 s difference times OneDay / MotionStep (2160).
   for (int i = 0; i < BodyCount; ++i) {
-    if (chart.Selected[i] == 0 || chart.Lon[i] == NotComputed || lonNext[i] == NotComputed) continue;
+    if (chart.Selected[i] == 0 || chart.Lon[i] == NotComputed || lonNext[i] == NotComputed)
+      continue;
     chart.Speed[i] = common::AngleDiff(lonNext[i], chart.Lon[i]) * OneDay / MotionStep;
   }
   chart.LonNext = lonNext;

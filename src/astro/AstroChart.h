@@ -66,20 +66,20 @@ enum ObjectCode : int {
   ObjVx = 39,  // Vertex
 };
 
-inline constexpr int FirstCuspObject = ObjAsc;    // cusp k (1..12) is object FirstCuspObject + k - 1
+inline constexpr int FirstCuspObject = ObjAsc;  // cusp k (1..12) is object FirstCuspObject + k - 1
 inline constexpr int LastCuspObject = ObjHouse12;
 constexpr int CuspObject(int house) { return FirstCuspObject + house - 1; }
 
 // The names as the system shows them (short strings of up to 14 characters;
 // note "2-H" without and "3- H" with a blank).
 inline constexpr std::array<std::string_view, ObjectCount> ObjectNames = {
-    "Sun",         "Moon",        "Mercury",     "Venus",      "Mars",       "Jupiter",
-    "Saturn",      "Uranus",      "Neptune",     "Pluto",      "Chiron",     "Ceres",
-    "Juno",        "Pallas",      "Vesta",       "EclipseBack", "EclipseForw", "Lunation",
-    "Asc",         "2-H",         "3- H",        "IC",         "5- H",       "6- H",
-    "DSC",         "8- H",        "9- H",        "MC",         "11- H",      "12- H",
-    "North Node",  "South Node",  "White Moon",  "Black Moon", "Picture",    "Prs Fortune",
-    "Prs Saturn",  "Proserpine",  "Ep",          "Vx"};
+    "Sun",        "Moon",       "Mercury",    "Venus",       "Mars",        "Jupiter",
+    "Saturn",     "Uranus",     "Neptune",    "Pluto",       "Chiron",      "Ceres",
+    "Juno",       "Pallas",     "Vesta",      "EclipseBack", "EclipseForw", "Lunation",
+    "Asc",        "2-H",        "3- H",       "IC",          "5- H",        "6- H",
+    "DSC",        "8- H",       "9- H",       "MC",          "11- H",       "12- H",
+    "North Node", "South Node", "White Moon", "Black Moon",  "Picture",     "Prs Fortune",
+    "Prs Saturn", "Proserpine", "Ep",         "Vx"};
 inline constexpr std::size_t ObjectNameCapacity = 14;
 
 // The second table: the names of the ten bodies only.
@@ -107,17 +107,19 @@ using BodyArray = std::array<double, BodyCount>;
 
 // The computed chart. Every slot that was not computed holds NotComputed.
 struct TAstroChart {
-  double T = 0;               // chart time, Universal Time, Julian centuries from JD 2415020.0
-  common::TBirthData Birth;   // date, local time, zone, place, latitude, longitude (sexagesimal)
+  double T = 0;              // chart time, Universal Time, Julian centuries from JD 2415020.0
+  common::TBirthData Birth;  // date, local time, zone, place, latitude, longitude (sexagesimal)
   common::ShortString<255> Name;
   // Non-zero: the object is wanted (natal persons write 1 for the natal
   // chart's needs and 9 for other charts' needs; the computation tests != 0).
   std::array<std::int16_t, ObjectCount> Selected{};
-  std::array<std::uint8_t, 141> Contact{};  // e-mail and address of the chart record; never read here
+  std::array<std::uint8_t, 141>
+      Contact{};  // e-mail and address of the chart record; never read here
 
-  LonArray Lon{};          // geocentric ecliptic longitude, [0, 360) for selected objects but Picture
-  LonArray LonNext{};      // Lon 40 s later (with motion only)
-  LonArray HelioLon{};     // heliocentric longitude 0..9 (0: the Earth's); cusps 18..29 hold 0, 30 .. 330
+  LonArray Lon{};      // geocentric ecliptic longitude, [0, 360) for selected objects but Picture
+  LonArray LonNext{};  // Lon 40 s later (with motion only)
+  LonArray
+      HelioLon{};  // heliocentric longitude 0..9 (0: the Earth's); cusps 18..29 hold 0, 30 .. 330
   LonArray SidLon{};       // Lon minus the ayanamsa with a sidereal reference, else a copy of Lon
   LonArray SidLonNext{};   // SidLon 40 s later (with motion only)
   LonArray NodeLon{};      // Lon measured from the North Node, [0, 360)
@@ -130,7 +132,8 @@ struct TAstroChart {
   BodyArray Dist{};       // geocentric distance, AU
   BodyArray HelioLat{};   // heliocentric latitude (0: the Earth's)
   BodyArray HelioDist{};  // heliocentric distance, AU
-  BodyArray Speed{};      // daily motion in longitude, degrees per day (with motion only); < 0: retrograde
+  BodyArray
+      Speed{};  // daily motion in longitude, degrees per day (with motion only); < 0: retrograde
 
   double TopoMoonLon = NotComputed;  // the Moon corrected for parallax at the birth place
   double TopoMoonLat = NotComputed;

@@ -15,9 +15,9 @@ namespace {
 // The date and clock of a moment, split into the units the axis labels.
 struct Moment {
   int Year = 0, Month = 0, Day = 0;
-  int Hour = 0;     // 0..23
-  int Minute = 0;   // 0..59
-  int Second = 0;   // 0..59
+  int Hour = 0;    // 0..23
+  int Minute = 0;  // 0..59
+  int Second = 0;  // 0..59
 };
 
 Moment Split(double t) {
@@ -74,7 +74,9 @@ std::string MinuteText(const Moment& m) { return ClockText(m, m.Minute); }
 const std::string Small = "*";
 const std::string Large = "**";
 
-bool ToDay11or21(const Changes& c, const Moment& m) { return c.Day && (m.Day == 11 || m.Day == 21); }
+bool ToDay11or21(const Changes& c, const Moment& m) {
+  return c.Day && (m.Day == 11 || m.Day == 21);
+}
 bool ToOddDay(const Changes& c, const Moment& m) { return c.Day && m.Day % 2 == 1 && m.Day >= 3; }
 
 // The label by the rules of the level, largest unit first.
@@ -91,7 +93,10 @@ std::string LevelLabel(int level, const Changes& c, const Moment& m) {
     case 3:
       return c.Year ? YearText(m) : c.Month ? MonthStartText(m) : std::string();
     case 31:
-      return c.Year ? YearText(m) : c.Month ? MonthStartText(m) : ToDay11or21(c, m) ? Large : std::string();
+      return c.Year              ? YearText(m)
+             : c.Month           ? MonthStartText(m)
+             : ToDay11or21(c, m) ? Large
+                                 : std::string();
     case 4:
       if (c.Year) return YearText(m);
       if (c.Month) return MonthStartText(m);
@@ -236,7 +241,8 @@ DateAxisGeometry DateAxisLayout(const AxisRect& rect, double zoneHours, double e
     } else {
       g.Ticks.push_back({x, 12 * s / 7, DateTickKind::Labelled});
       const double w = labelWidth ? labelWidth(label) : static_cast<double>(s) * label.size();
-      g.Labels.push_back({label, x + Nearest(s * cosE) - s - Nearest(w * cosE), rect.Top + 2 * s + Nearest(w * sinE)});
+      g.Labels.push_back({label, x + Nearest(s * cosE) - s - Nearest(w * cosE),
+                          rect.Top + 2 * s + Nearest(w * sinE)});
     }
   }
 

@@ -34,7 +34,8 @@ double EquatorAscendant(double rDeg, double eps) {
 }  // namespace
 
 HouseSystem HouseSystemFor(double sexagesimalLatitude) {
-  if (std::fabs(sexagesimalLatitude) > PolarLatitude && PolarFallbackAutomatic.load(std::memory_order_relaxed))
+  if (std::fabs(sexagesimalLatitude) > PolarLatitude &&
+      PolarFallbackAutomatic.load(std::memory_order_relaxed))
     return HouseSystem::TwelveEastPoints;
   return HouseSystem::Topocentric;
 }
@@ -51,7 +52,7 @@ HouseCusps TopocentricCusps(double ramc, double eps, double lat) {
   const double tanLat = std::tan(lat * Rad);
   const Vec eclipticPole{-se * cr, se * sr, ce};
   const Vec zenith{0.0, -std::cos(lat * Rad), std::sin(lat * Rad)};
-  const Vec equinox{-sr, -cr, 0.0};      // longitude 0
+  const Vec equinox{-sr, -cr, 0.0};           // longitude 0
   const Vec solstice{ce * cr, -ce * sr, se};  // longitude 90
 
   HouseCusps cusps{};
@@ -84,7 +85,8 @@ HouseCusps TwelveEastPointCusps(const common::TBirthData& birth, double siteLon,
   return cusps;
 }
 
-HouseCusps ComputeHouses(const common::TBirthData& birth, double T, double siteLon, double siteLat) {
+HouseCusps ComputeHouses(const common::TBirthData& birth, double T, double siteLon,
+                         double siteLat) {
   const double eps = TrueObliquity(T);
   HouseSystem system = HouseSystemFor(birth.Latitude);
   // With the fallback switched off the topocentric circles still need a
@@ -120,8 +122,6 @@ int HousePosition(const TAstroChart& chart, double lon) {
   return 0;
 }
 
-bool IsDayChart(const TAstroChart& chart) {
-  return HousePosition(chart, chart.Lon[ObjSun]) >= 7;
-}
+bool IsDayChart(const TAstroChart& chart) { return HousePosition(chart, chart.Lon[ObjSun]) >= 7; }
 
 }  // namespace astro

@@ -16,8 +16,10 @@ constexpr double Deg = 180.0 / std::numbers::pi;
 
 // The Chaldean order of the weekday rulers from the weekday of 1960 January 3
 // (a Sunday), and the order in which planets rule successive hours.
-constexpr int DayRulers[7] = {ObjSun, ObjMoon, ObjMars, ObjMercury, ObjJupiter, ObjVenus, ObjSaturn};
-constexpr int HourRulers[7] = {ObjSun, ObjVenus, ObjMercury, ObjMoon, ObjSaturn, ObjJupiter, ObjMars};
+constexpr int DayRulers[7] = {ObjSun,     ObjMoon,  ObjMars,  ObjMercury,
+                              ObjJupiter, ObjVenus, ObjSaturn};
+constexpr int HourRulers[7] = {ObjSun,    ObjVenus,   ObjMercury, ObjMoon,
+                               ObjSaturn, ObjJupiter, ObjMars};
 
 int PositiveMod(long long a, int n) { return static_cast<int>(((a % n) + n) % n); }
 
@@ -41,7 +43,8 @@ TObjectPosition SingleObjectPosition(int id, double siteLat, double siteLon, dou
 
 TRiseSet RiseSet(int id, double siteLon, double siteLat, double T) {
   TRiseSet r;
-  if (!std::isfinite(T) || std::fabs(T) > 1e5 || !std::isfinite(siteLon) || !std::isfinite(siteLat)) return r;
+  if (!std::isfinite(T) || std::fabs(T) > 1e5 || !std::isfinite(siteLon) || !std::isfinite(siteLat))
+    return r;
   const TCalendarDate date = ChartTimeToDate(T);
   const double t0 = DateToChartTime(date.Year, date.Month, date.Day, 0);
   const double h = date.Hours;
@@ -59,11 +62,13 @@ TRiseSet RiseSet(int id, double siteLon, double siteLat, double T) {
     const double hRise = hAngle > 0 && hAngle < 180 ? -hAngle : hAngle;
 
     double theta = SiderealRevolutions(rise);
-    const double u = common::ModReal(24.0, ra / 15.0 - 24.0 * theta - siteLon / 15.0 + hRise / 15.0);
+    const double u =
+        common::ModReal(24.0, ra / 15.0 - 24.0 * theta - siteLon / 15.0 + hRise / 15.0);
     const bool dayBefore = u > h;
     rise = t0 + u * OneDay / 24.0 - (dayBefore ? OneDay : 0.0);
     theta = SiderealRevolutions(rise);
-    const double v = common::ModReal(24.0, ra / 15.0 - 24.0 * theta - siteLon / 15.0 - hRise / 15.0);
+    const double v =
+        common::ModReal(24.0, ra / 15.0 - 24.0 * theta - siteLon / 15.0 - hRise / 15.0);
     set = t0 + v * OneDay / 24.0 - (dayBefore ? OneDay : 0.0);
     if (rise > set) set += OneDay;
   }
@@ -112,14 +117,22 @@ int DayOfWeekRuler(double siteLon, double siteLat, double T) {
   const TPlanetaryHours p = PlanetaryHours(siteLon, siteLat, T);
   if (!p.Defined) return 0;
   switch (p.Hours[0].Ruler) {
-    case ObjMoon: return 1;
-    case ObjMars: return 2;
-    case ObjMercury: return 3;
-    case ObjJupiter: return 4;
-    case ObjVenus: return 5;
-    case ObjSaturn: return 6;
-    case ObjSun: return 7;
-    default: return 0;
+    case ObjMoon:
+      return 1;
+    case ObjMars:
+      return 2;
+    case ObjMercury:
+      return 3;
+    case ObjJupiter:
+      return 4;
+    case ObjVenus:
+      return 5;
+    case ObjSaturn:
+      return 6;
+    case ObjSun:
+      return 7;
+    default:
+      return 0;
   }
 }
 

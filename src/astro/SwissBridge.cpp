@@ -24,11 +24,12 @@ using CalcFn = std::int32_t (*)(double tjd, int ipl, std::int32_t iflag, double*
 using CloseFn = void (*)();
 using SetEphePathFn = void (*)(const char* path);
 using GetPlanetNameFn = char* (*)(int ipl, char* spname);
-using NodApsFn = std::int32_t (*)(double tjd, std::int32_t ipl, std::int32_t iflag, std::int32_t method,
-                                  double* xnasc, double* xndsc, double* xperi, double* xaphe, char* serr);
+using NodApsFn = std::int32_t (*)(double tjd, std::int32_t ipl, std::int32_t iflag,
+                                  std::int32_t method, double* xnasc, double* xndsc, double* xperi,
+                                  double* xaphe, char* serr);
 
 // Flags of swe_calc.
-constexpr std::int32_t FlagTruePos = 16;    // geometric position, no light time
+constexpr std::int32_t FlagTruePos = 16;  // geometric position, no light time
 constexpr std::int32_t FlagHeliocentric = 8;
 
 struct SweLibrary {
@@ -88,7 +89,8 @@ void Load() {
     SweLibrary bound;
     bound.handle = handle;
     bound.path = file;
-    const bool all = Bind(handle, "swe_julday", bound.julday) && Bind(handle, "swe_calc", bound.calc) &&
+    const bool all = Bind(handle, "swe_julday", bound.julday) &&
+                     Bind(handle, "swe_calc", bound.calc) &&
                      Bind(handle, "swe_close", bound.close) &&
                      Bind(handle, "swe_set_ephe_path", bound.setEphePath) &&
                      Bind(handle, "swe_get_planet_name", bound.getPlanetName) &&

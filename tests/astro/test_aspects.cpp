@@ -46,10 +46,10 @@ TEST(AspectWithin, OrbIsStrictAndMeasuredBothWays) {
     bool within;
   } rows[] = {
       {10, 70, 1, 60, true},
-      {10, 71, 1, 60, false},   // exactly on the orb: outside
+      {10, 71, 1, 60, false},  // exactly on the orb: outside
       {10, 70.999, 1, 60, true},
-      {10, 310, 1, 60, true},   // 60 degrees the other way round
-      {350, 50, 1, 60, true},   // across 0 Aries
+      {10, 310, 1, 60, true},  // 60 degrees the other way round
+      {350, 50, 1, 60, true},  // across 0 Aries
       {10, 10, 0.5, 0, true},
       {359.8, 0.1, 0.5, 0, true},
       {0, 180.9, 1, 180, true},
@@ -103,22 +103,18 @@ TEST(AspectPoints, TheCandidateNearerToTheReference) {
     int n;
     double d, c, point;
   } rows[] = {
-      {1, 10, 200, 10},
-      {5, 270, 0, 90},
-      {19, 10, 0, 170},     // antiscion
-      {20, 10, 0, 350},     // contra-antiscion
-      {2, 10, 60, 70},
-      {2, 10, 300, 310},
-      {3, 350, 70, 80},     // reduced across 0
-      {3, 0, 90, 90},
-      {3, 0, 180, 270},     // equally near: the second (d - angle)
+      {1, 10, 200, 10},      {5, 270, 0, 90},   {19, 10, 0, 170},  // antiscion
+      {20, 10, 0, 350},                                            // contra-antiscion
+      {2, 10, 60, 70},       {2, 10, 300, 310}, {3, 350, 70, 80},  // reduced across 0
+      {3, 0, 90, 90},        {3, 0, 180, 270},  // equally near: the second (d - angle)
       {24, 100, 120, 122.5},
   };
-  for (const Row& r : rows) EXPECT_DOUBLE_EQ(astro::AspectPoint(r.n, r.d, r.c), r.point) << "aspect " << r.n;
+  for (const Row& r : rows)
+    EXPECT_DOUBLE_EQ(astro::AspectPoint(r.n, r.d, r.c), r.point) << "aspect " << r.n;
 }
 
 TEST(AspectPoints, SignedOrbIsPositiveWhenThePointLiesAhead) {
-  EXPECT_NEAR(astro::AspectOrbSigned(2, 10, 69), 1.0, 1e-12);   // point 70 ahead of 69
+  EXPECT_NEAR(astro::AspectOrbSigned(2, 10, 69), 1.0, 1e-12);  // point 70 ahead of 69
   EXPECT_NEAR(astro::AspectOrbSigned(2, 10, 71), -1.0, 1e-12);
   EXPECT_NEAR(astro::AspectOrbSigned(2, 10, 311), -1.0, 1e-12);  // point 310
   EXPECT_NEAR(astro::AspectOrbSigned(1, 359, 1), -2.0, 1e-12);
@@ -139,9 +135,11 @@ TEST(AnglePoints, NearerSideAndSignedDistance) {
 TEST(Midpoints, OnTheShorterArc) {
   struct Row {
     double a, b, m;
-  } rows[] = {{350, 10, 0}, {10, 350, 0}, {10, 50, 30}, {0, 180, 90}, {100, 300, 20}, {300, 100, 20}};
+  } rows[] = {{350, 10, 0}, {10, 350, 0},   {10, 50, 30},
+              {0, 180, 90}, {100, 300, 20}, {300, 100, 20}};
   for (const Row& r : rows)
-    EXPECT_NEAR(common::ArcDistance(astro::Midpoint(r.a, r.b) - r.m), 0.0, 1e-12) << r.a << " " << r.b;
+    EXPECT_NEAR(common::ArcDistance(astro::Midpoint(r.a, r.b) - r.m), 0.0, 1e-12)
+        << r.a << " " << r.b;
   EXPECT_DOUBLE_EQ(astro::Midpoint(350, 10), 0.0);
 }
 

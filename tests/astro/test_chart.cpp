@@ -38,9 +38,7 @@ TAstroChart Moscow1962() {
   return c;
 }
 
-void SelectDefault(TAstroChart& c) {
-  astro::SelectObjects(c, astro::DefaultObjectSet(), {});
-}
+void SelectDefault(TAstroChart& c) { astro::SelectObjects(c, astro::DefaultObjectSet(), {}); }
 
 void SelectOnly(TAstroChart& c, std::initializer_list<int> codes) {
   c.Selected.fill(0);
@@ -155,7 +153,9 @@ TEST(ComputeChart, ArabicPartsAndPictureFollowTheirFormulas) {
   EXPECT_NEAR(ArcDistance(c.Lon[astro::ObjPrsFortune] - (asc - moon + sun)), 0, 1e-9);
   EXPECT_NEAR(ArcDistance(c.Lon[astro::ObjPrsSaturn] - (asc - mars + saturn)), 0, 1e-9);
   EXPECT_NEAR(ArcDistance(c.Lon[astro::ObjPicture] - (sun + moon - c.Lon[2])), 0, 1e-9);
-  EXPECT_NEAR(ArcDistance(c.Lon[astro::ObjEp] - astro::EastPoint(c.T, common::SexToDec(c.Birth.Longitude))), 0, 1e-9);
+  EXPECT_NEAR(
+      ArcDistance(c.Lon[astro::ObjEp] - astro::EastPoint(c.T, common::SexToDec(c.Birth.Longitude))),
+      0, 1e-9);
 
   // The same moment at noon is a day chart and the formulas turn round.
   TAstroChart noon = Moscow1962();
@@ -163,8 +163,12 @@ TEST(ComputeChart, ArabicPartsAndPictureFollowTheirFormulas) {
   SelectDefault(noon);
   astro::ComputeChart(noon, astro::ModeFromBirth, NotComputed);
   ASSERT_TRUE(astro::IsDayChart(noon));
-  EXPECT_NEAR(ArcDistance(noon.Lon[astro::ObjPrsFortune] - (noon.Lon[18] + noon.Lon[1] - noon.Lon[0])), 0, 1e-9);
-  EXPECT_NEAR(ArcDistance(noon.Lon[astro::ObjPrsSaturn] - (noon.Lon[18] + noon.Lon[4] - noon.Lon[6])), 0, 1e-9);
+  EXPECT_NEAR(
+      ArcDistance(noon.Lon[astro::ObjPrsFortune] - (noon.Lon[18] + noon.Lon[1] - noon.Lon[0])), 0,
+      1e-9);
+  EXPECT_NEAR(
+      ArcDistance(noon.Lon[astro::ObjPrsSaturn] - (noon.Lon[18] + noon.Lon[4] - noon.Lon[6])), 0,
+      1e-9);
 }
 
 TEST(ComputeChart, DependenciesAreSelectedForTheCallOnly) {
@@ -183,7 +187,8 @@ TEST(ComputeChart, DependenciesAreSelectedForTheCallOnly) {
     c.Selected[r.object] = 9;
     astro::ComputeChart(c, astro::ModeFromBirth, NotComputed);
     EXPECT_TRUE(InCircle(c.Lon[r.object]));
-    for (int k = 0; k < astro::ObjectCount; ++k) EXPECT_EQ(c.Selected[k], k == r.object ? 9 : 0) << k;
+    for (int k = 0; k < astro::ObjectCount; ++k)
+      EXPECT_EQ(c.Selected[k], k == r.object ? 9 : 0) << k;
     for (int k : r.needs) EXPECT_TRUE(InCircle(c.Lon[k])) << k;  // computed and kept
     // Nothing beyond the formula: Jupiter stays out.
     EXPECT_EQ(c.Lon[astro::ObjJupiter], NotComputed);
@@ -307,13 +312,15 @@ TEST(ComputeChartWithMotion, SpeedsFromAFortySecondStep) {
       EXPECT_NEAR(AngleDiff(c.LonNext[k], c.Lon[k]) * 2160.0, c.Speed[k], 1e-9) << k;
       EXPECT_NE(c.DeclNext[k], NotComputed);
       // Node-relative motion: the body's motion less the node's.
-      const double nodeMotion = AngleDiff(c.LonNext[astro::ObjNorthNode], c.Lon[astro::ObjNorthNode]);
-      EXPECT_NEAR(AngleDiff(c.NodeLonNext[k], c.NodeLon[k]), AngleDiff(c.LonNext[k], c.Lon[k]) - nodeMotion, 1e-9);
+      const double nodeMotion =
+          AngleDiff(c.LonNext[astro::ObjNorthNode], c.Lon[astro::ObjNorthNode]);
+      EXPECT_NEAR(AngleDiff(c.NodeLonNext[k], c.NodeLon[k]),
+                  AngleDiff(c.LonNext[k], c.Lon[k]) - nodeMotion, 1e-9);
     }
     EXPECT_EQ(c.T, astro::ChartUT(c.Birth));
   }
   EXPECT_LT(std::fabs(mercury[0]), 0.05);  // stationary
-  EXPECT_LT(mercury[1], -0.3);              // retrograde
+  EXPECT_LT(mercury[1], -0.3);             // retrograde
 }
 
 TEST(ComputeChartWithMotion, ModeOneKeepsTheMomentAndItsFields) {
@@ -389,21 +396,26 @@ TEST(ComputeChart, BirthDataThatIsNoMomentOrPlaceComputesNothing) {
 
 // Everything a computation writes, compared bit for bit.
 bool SameBits(const TAstroChart& a, const TAstroChart& b) {
-  auto same = [](const auto& x, const auto& y) { return std::memcmp(x.data(), y.data(), sizeof x) == 0; };
-  return a.T == b.T && same(a.Lon, b.Lon) && same(a.LonNext, b.LonNext) && same(a.HelioLon, b.HelioLon) &&
-         same(a.SidLon, b.SidLon) && same(a.SidLonNext, b.SidLonNext) && same(a.NodeLon, b.NodeLon) &&
+  auto same = [](const auto& x, const auto& y) {
+    return std::memcmp(x.data(), y.data(), sizeof x) == 0;
+  };
+  return a.T == b.T && same(a.Lon, b.Lon) && same(a.LonNext, b.LonNext) &&
+         same(a.HelioLon, b.HelioLon) && same(a.SidLon, b.SidLon) &&
+         same(a.SidLonNext, b.SidLonNext) && same(a.NodeLon, b.NodeLon) &&
          same(a.NodeLonNext, b.NodeLonNext) && same(a.Lat, b.Lat) && same(a.RA, b.RA) &&
          same(a.Decl, b.Decl) && same(a.DeclNext, b.DeclNext) && same(a.Dist, b.Dist) &&
          same(a.HelioLat, b.HelioLat) && same(a.HelioDist, b.HelioDist) && same(a.Speed, b.Speed) &&
          std::memcmp(&a.TopoMoonLon, &b.TopoMoonLon, sizeof(double)) == 0 &&
-         std::memcmp(&a.TopoMoonLat, &b.TopoMoonLat, sizeof(double)) == 0 && a.Selected == b.Selected;
+         std::memcmp(&a.TopoMoonLat, &b.TopoMoonLat, sizeof(double)) == 0 &&
+         a.Selected == b.Selected;
 }
 
 std::vector<TAstroChart> ThousandCharts() {
   common::TRandom rng(42);
   std::vector<TAstroChart> charts(1000);
   for (TAstroChart& c : charts) {
-    c.Birth.Year = 1850 + static_cast<int>(rng.Below(230));  // some before 1897: Pluto from the library
+    c.Birth.Year =
+        1850 + static_cast<int>(rng.Below(230));  // some before 1897: Pluto from the library
     c.Birth.Month = 1 + static_cast<int>(rng.Below(12));
     c.Birth.Day = 1 + static_cast<int>(rng.Below(28));
     c.Birth.Time = common::DecToSex(24 * rng.Uniform());
@@ -419,7 +431,9 @@ std::vector<TAstroChart> ThousandCharts() {
 
 TEST(ComputeChart, TwoThreadsGiveTheSameBitsAsOne) {
   const std::vector<TAstroChart> input = ThousandCharts();
-  auto compute = [](TAstroChart& c) { astro::ComputeChartWithMotion(c, astro::ModeFromBirth, 1, NotComputed); };
+  auto compute = [](TAstroChart& c) {
+    astro::ComputeChartWithMotion(c, astro::ModeFromBirth, 1, NotComputed);
+  };
 
   std::vector<TAstroChart> serial = input;
   for (TAstroChart& c : serial) compute(c);

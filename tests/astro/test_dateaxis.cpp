@@ -24,8 +24,8 @@ TEST(DateAxisLevel, EveryRowBoundaryOfTheTable) {
   } rows[] = {
       {0.000001, 110, 100}, {0.000005, 100, 91}, {0.00001, 91, 92}, {0.0002, 92, 93},
       {0.0005, 93, 7},  // 0.0005 itself is still 93
-      {0.002, 7, 71},       {0.015, 71, 6},     {0.05, 6, 51},      {0.12, 51, 5},
-      {0.3, 5, 4},          {0.8, 4, 31},       {1.4, 31, 3},       {1.8, 3, 2},
+      {0.002, 7, 71},       {0.015, 71, 6},      {0.05, 6, 51},     {0.12, 51, 5},
+      {0.3, 5, 4},          {0.8, 4, 31},        {1.4, 31, 3},      {1.8, 3, 2},
       {12, 2, 1},           {300, 1, 0},
   };
   for (const Row& r : rows) {
@@ -155,7 +155,8 @@ TEST(DateAxisLayout, EightyYearsLabelDecadesWithLargeTicksAtFives) {
   EXPECT_EQ(g.Level, 1);
   std::vector<std::string> labels;
   for (const auto& l : g.Labels) labels.push_back(l.Text);
-  EXPECT_EQ(labels, (std::vector<std::string>{"1930", "1940", "1950", "1960", "1970", "1980", "1990", "2000"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"1930", "1940", "1950", "1960", "1970", "1980",
+                                              "1990", "2000"}));
   int large = 0, small = 0;
   for (const auto& t : g.Ticks) {
     large += t.Kind == astro::DateTickKind::Large;

@@ -25,7 +25,8 @@ using common::ModReal;
 constexpr double kRad = std::numbers::pi / 180;
 constexpr double kDeg = 180 / std::numbers::pi;
 
-common::TBirthData Birth(int y, int m, int d, double time, double zone, double latSex, double lonSex) {
+common::TBirthData Birth(int y, int m, int d, double time, double zone, double latSex,
+                         double lonSex) {
   common::TBirthData b;
   b.Year = y;
   b.Month = m;
@@ -67,7 +68,8 @@ TEST(Houses, TopocentricCuspsMatchTheReferenceBelowSixtyDegrees) {
     const double T = -1.0 + 3.0 * rng.Uniform();
     const double lon = -180.0 + 360.0 * rng.Uniform();
     const double lat = i % 50 == 0 ? 0.0 : -59.9 + 119.8 * rng.Uniform();
-    const common::TBirthData birth = Birth(2000, 1, 1, 0, 0, common::DecToSex(lat), common::DecToSex(lon));
+    const common::TBirthData birth =
+        Birth(2000, 1, 1, 0, 0, common::DecToSex(lat), common::DecToSex(lon));
     const HouseCusps ours = astro::ComputeHouses(birth, T, lon, lat);
     const SweHouses ref = SweTopocentric(astro::Ramc(T, lon), lat, astro::TrueObliquity(T));
     for (int k = 1; k <= 12; ++k) {
@@ -144,7 +146,8 @@ TEST(Houses, OppositeCuspsAndAscendantEastOfTheMeridian) {
     const double T = -2.0 + 4.0 * rng.Uniform();
     const double lon = -180.0 + 360.0 * rng.Uniform();
     const double lat = -66.0 + 132.0 * rng.Uniform();
-    const HouseCusps c = astro::ComputeHouses(Birth(2000, 1, 1, 0, 0, common::DecToSex(lat), 0), T, lon, lat);
+    const HouseCusps c =
+        astro::ComputeHouses(Birth(2000, 1, 1, 0, 0, common::DecToSex(lat), 0), T, lon, lat);
     SCOPED_TRACE(::testing::Message() << "T " << T << " lon " << lon << " lat " << lat);
     EXPECT_NEAR(common::ArcDistance(c[3] - c[9]), 180.0, 1e-9);  // IC opposite MC
     EXPECT_NEAR(common::ArcDistance(c[6] - c[0]), 180.0, 1e-9);  // DSC opposite Asc
@@ -164,7 +167,8 @@ TEST(Houses, OppositeCuspsAndAscendantEastOfTheMeridian) {
 double ClosedFormulaCusp(int n, double ramc, double eps, double lat) {
   const double a = (ramc + 90.0 + 30.0 * (n - 1)) * kRad;
   const double q = std::tan(lat * kRad) * (1.0 - (n - 1) / 3.0);
-  return std::atan2(std::sin(a), std::cos(a) * std::cos(eps * kRad) - q * std::sin(eps * kRad)) * kDeg;
+  return std::atan2(std::sin(a), std::cos(a) * std::cos(eps * kRad) - q * std::sin(eps * kRad)) *
+         kDeg;
 }
 
 TEST(Houses, VectorRuleAgreesWithTheClosedFormulaBelowSixtyFiveDegrees) {
@@ -214,7 +218,8 @@ TEST(Houses, PolarFallbackStartsAboveSixtySixDegreesSharp) {
     const double lat = common::SexToDec(r.latSex);
     const HouseCusps c = astro::ComputeHouses(b, T, lon, lat);
     if (r.expected == astro::HouseSystem::Topocentric) {
-      const HouseCusps topo = astro::TopocentricCusps(astro::Ramc(T, lon), astro::TrueObliquity(T), lat);
+      const HouseCusps topo =
+          astro::TopocentricCusps(astro::Ramc(T, lon), astro::TrueObliquity(T), lat);
       for (int k = 0; k < 12; ++k) EXPECT_EQ(c[k], topo[k]);
     } else {
       // Twelve East Points over one sidereal day: 30 degrees of RA apart,
@@ -234,7 +239,8 @@ TEST(Houses, WithoutTheAutomaticFallbackPolarChartsStayTopocentric) {
   const common::TBirthData b = Birth(1990, 12, 1, 12.0, 1.0, 69.3900, 18.5700);
   EXPECT_EQ(astro::HouseSystemFor(b.Latitude), astro::HouseSystem::Topocentric);
   const double T = astro::ChartUT(b);
-  const HouseCusps c = astro::ComputeHouses(b, T, common::SexToDec(b.Longitude), common::SexToDec(b.Latitude));
+  const HouseCusps c =
+      astro::ComputeHouses(b, T, common::SexToDec(b.Longitude), common::SexToDec(b.Latitude));
   astro::PolarFallbackAutomatic = true;
   for (double x : c) EXPECT_TRUE(std::isfinite(x));
   EXPECT_NEAR(common::ArcDistance(c[3] - c[9]), 180.0, 1e-9);
@@ -259,9 +265,9 @@ TEST(Houses, HousePositionIncludesBothEndsAndTriesHouseOneFirst) {
     double lon;
     int house;
   } rows[] = {
-      {10, 1},  {20, 1},  {35, 1},  // on cusp 2: still house 1
-      {36, 2},  {65, 2},  {99.9, 3}, {100, 3}, {190, 6}, {344, 11}, {345, 11},
-      {350, 12}, {0, 12}, {360, 12}, {9.99, 12}, {-5, 12}, {370, 1}, {725, 12},
+      {10, 1},   {20, 1}, {35, 1},  // on cusp 2: still house 1
+      {36, 2},   {65, 2}, {99.9, 3}, {100, 3},   {190, 6}, {344, 11}, {345, 11},
+      {350, 12}, {0, 12}, {360, 12}, {9.99, 12}, {-5, 12}, {370, 1},  {725, 12},
   };
   for (const Row& r : rows) EXPECT_EQ(astro::HousePosition(c, r.lon), r.house) << r.lon;
   // Every cusp k = 2..12 belongs to the house before it.
@@ -283,8 +289,10 @@ TEST(Houses, DayChartMeansTheSunAboveTheHorizon) {
   struct Row {
     double sun;
     bool day;
-  } rows[] = {{189.9, false}, {190, false} /* cusp 7 is the end of house 6 */, {191, true},
-              {300, true},    {9, true},      {10, false}, {100, false}};
+  } rows[] = {{189.9, false}, {190, false} /* cusp 7 is the end of house 6 */,
+              {191, true},    {300, true},
+              {9, true},      {10, false},
+              {100, false}};
   for (const Row& r : rows) {
     c.Lon[astro::ObjSun] = r.sun;
     EXPECT_EQ(astro::IsDayChart(c), r.day) << r.sun;

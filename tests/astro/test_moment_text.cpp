@@ -34,8 +34,9 @@ TEST(MomentText, TwelveHourClockAndRoundingToTheMinute) {
       {At(2001, 1, 2, 0, 0), "01.02.2001  12:00 AM"},
       {At(2001, 1, 2, 21, 5, 29), "01.02.2001  09:05 PM"},
       {At(2001, 1, 2, 21, 5, 31), "01.02.2001  09:06 PM"},
-      {At(1999, 12, 31, 23, 59, 45), "01.01.2000  12:00 AM"},  // rounding carries into the next year
-      {At(1582, 10, 4, 18, 0), "10.04.1582  06:00 PM"},        // last Julian day
+      {At(1999, 12, 31, 23, 59, 45),
+       "01.01.2000  12:00 AM"},                          // rounding carries into the next year
+      {At(1582, 10, 4, 18, 0), "10.04.1582  06:00 PM"},  // last Julian day
   };
   for (const Row& r : rows) EXPECT_EQ(astro::MomentText(astro::MomentDateTime, r.t), r.text);
 }

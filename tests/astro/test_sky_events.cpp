@@ -52,7 +52,8 @@ double SweEvent(double jdStart, double lon, double lat, int which) {
   double geopos[3] = {lon, lat, 0};
   double t = 0;
   char err[256] = {};
-  if (swe_rise_trans(jdStart, SE_SUN, nullptr, SEFLG_SWIEPH, which | SE_BIT_HINDU_RISING, geopos, 0, 0, &t, err) != 0)
+  if (swe_rise_trans(jdStart, SE_SUN, nullptr, SEFLG_SWIEPH, which | SE_BIT_HINDU_RISING, geopos, 0,
+                     0, &t, err) != 0)
     return NotComputed;
   return t;
 }
@@ -71,14 +72,15 @@ TEST(RiseSet, TheSunAgainstTheLibraryWithinTwoMinutes) {
     const astro::TRiseSet rs = astro::RiseSet(astro::ObjSun, lon, lat, T);
     SCOPED_TRACE(::testing::Message() << "T " << T << " lon " << lon << " lat " << lat);
     ASSERT_TRUE(rs.Defined);
-    EXPECT_LE(rs.Rise, T + 1e-12);        // the rise that opened the day of T or the day before
+    EXPECT_LE(rs.Rise, T + 1e-12);  // the rise that opened the day of T or the day before
     EXPECT_GT(rs.Rise, T - 2 * OneDay);
     EXPECT_GT(rs.Set, rs.Rise);
     EXPECT_LT(rs.Set, rs.Rise + OneDay);
     const double jdRise = 36525 * rs.Rise + 2415020, jdSet = 36525 * rs.Set + 2415020;
     const double refRise = SweEvent(jdRise - 0.5, lon, lat, SE_CALC_RISE);
     const double refSet = SweEvent(jdSet - 0.5, lon, lat, SE_CALC_SET);
-    const double dRise = std::fabs(refRise - jdRise) * 1440, dSet = std::fabs(refSet - jdSet) * 1440;
+    const double dRise = std::fabs(refRise - jdRise) * 1440,
+                 dSet = std::fabs(refSet - jdSet) * 1440;
     worstMinutes = std::max({worstMinutes, dRise, dSet});
     EXPECT_LT(dRise, 2.0);
     EXPECT_LT(dSet, 2.0);
@@ -90,11 +92,9 @@ TEST(RiseSet, NoRiseOrSetIsReportedNotComputed) {
   struct Row {
     double T, lat;
   } rows[] = {
-      {At(2000, 6, 21, 12), 80.0},    // midnight sun
-      {At(2000, 12, 21, 12), 80.0},   // polar night
-      {At(2000, 6, 21, 12), -75.0},
-      {At(2000, 6, 21, 12), 90.0},
-      {At(2000, 6, 21, 12), -90.0},
+      {At(2000, 6, 21, 12), 80.0},   // midnight sun
+      {At(2000, 12, 21, 12), 80.0},  // polar night
+      {At(2000, 6, 21, 12), -75.0}, {At(2000, 6, 21, 12), 90.0}, {At(2000, 6, 21, 12), -90.0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.lat);
@@ -120,7 +120,7 @@ TEST(PlanetaryHours, TwelveDayAndTwelveNightHoursInChaldeanOrder) {
   ASSERT_TRUE(h.Defined);
   EXPECT_EQ(h.Hours[0].Ruler, astro::ObjMercury);
   const int chaldean[7] = {astro::ObjSaturn, astro::ObjJupiter, astro::ObjMars, astro::ObjSun,
-                           astro::ObjVenus, astro::ObjMercury, astro::ObjMoon};
+                           astro::ObjVenus,  astro::ObjMercury, astro::ObjMoon};
   for (int i = 1; i < 24; ++i) {
     EXPECT_GT(h.Hours[i].Start, h.Hours[i - 1].Start) << i;
     int prev = 0;
@@ -166,7 +166,8 @@ TEST(DayOfWeekRuler, WeekdaysEastWestAndLongAgo) {
       {"Thursday 1582-10-04 (last Julian day), Rome", At(1582, 10, 4, 11), 12.5, 41.9, 4},
       {"Saturday 1582-10-16 (second Gregorian day), Rome", At(1582, 10, 16, 11), 12.5, 41.9, 6},
   };
-  for (const Row& r : rows) EXPECT_EQ(astro::DayOfWeekRuler(r.lon, r.lat, r.T), r.weekday) << r.what;
+  for (const Row& r : rows)
+    EXPECT_EQ(astro::DayOfWeekRuler(r.lon, r.lat, r.T), r.weekday) << r.what;
 }
 
 }  // namespace

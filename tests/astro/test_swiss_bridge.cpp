@@ -64,7 +64,8 @@ TEST(SwissBridge, ChartTakesPlutoFromTheLibraryOutside1897To2050) {
   struct Row {
     int year;
     bool library;
-  } rows[] = {{1600, true}, {1896, true}, {1897, false}, {1950, false}, {2049, false}, {2050, true}, {2120, true}};
+  } rows[] = {{1600, true},  {1896, true}, {1897, false}, {1950, false},
+              {2049, false}, {2050, true}, {2120, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.year);
     astro::TAstroChart c;

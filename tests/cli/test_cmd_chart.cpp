@@ -70,8 +70,9 @@ astro::TAstroChart MoscowChart() {
   return c;
 }
 
-const std::vector<std::string> kMoscowArgs = {"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3",
-                                              "--lat", "55.75",     "--lon",  "37.616666666666667"};
+const std::vector<std::string> kMoscowArgs = {
+    "chart", "--date", "1962-03-07",        "--time", "21:05", "--zone", "3", "--lat",
+    "55.75", "--lon",  "37.616666666666667"};
 
 TEST(ChartCommand, JsonHoldsTheDefaultObjectsWithMotionAndTheCusps) {
   std::vector<std::string> args = kMoscowArgs;
@@ -80,9 +81,11 @@ TEST(ChartCommand, JsonHoldsTheDefaultObjectsWithMotionAndTheCusps) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const astro::TAstroChart c = MoscowChart();
-  EXPECT_EQ(r.out.rfind("{\"T\":" + Shortest(c.T) + ",\"objects\":[", 0), 0u) << r.out.substr(0, 80);
-  const std::string sun = "{\"id\":0,\"name\":\"Sun\",\"lon\":" + Shortest(c.Lon[0]) + ",\"lat\":" + Shortest(c.Lat[0]) +
-                          ",\"ra\":" + Shortest(c.RA[0]) + ",\"decl\":" + Shortest(c.Decl[0]) +
+  EXPECT_EQ(r.out.rfind("{\"T\":" + Shortest(c.T) + ",\"objects\":[", 0), 0u)
+      << r.out.substr(0, 80);
+  const std::string sun = "{\"id\":0,\"name\":\"Sun\",\"lon\":" + Shortest(c.Lon[0]) +
+                          ",\"lat\":" + Shortest(c.Lat[0]) + ",\"ra\":" + Shortest(c.RA[0]) +
+                          ",\"decl\":" + Shortest(c.Decl[0]) +
                           ",\"speed\":" + Shortest(c.Speed[0]) + "}";
   EXPECT_NE(r.out.find(sun), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("{\"id\":35,\"name\":\"Prs Fortune\",\"lon\":" + Shortest(c.Lon[35]) +
@@ -91,7 +94,8 @@ TEST(ChartCommand, JsonHoldsTheDefaultObjectsWithMotionAndTheCusps) {
   EXPECT_EQ(r.out.find("Chiron"), std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '{'), 1 + 35);
   std::string houses = "\"houses\":[";
-  for (int h = 1; h <= 12; ++h) houses += (h > 1 ? "," : "") + Shortest(c.Lon[astro::CuspObject(h)]);
+  for (int h = 1; h <= 12; ++h)
+    houses += (h > 1 ? "," : "") + Shortest(c.Lon[astro::CuspObject(h)]);
   EXPECT_NE(r.out.find(houses + "]}"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("1e+10"), std::string::npos);
 }
@@ -109,13 +113,13 @@ TEST(ChartCommand, TableListsEveryObjectWithDashesForWhatHasNoValue) {
 
 TEST(ChartCommand, ZoneMinutesSignAndSecondsReachTheBirthFields) {
   // 5:30 east and 21:05:30: UT 15:35:30.
-  const CliRun r = Kestrova({"chart", "--date", "2001-01-01", "--time", "21:05:30", "--zone", "5:30", "--lat", "0",
-                             "--lon", "0", "--json"});
+  const CliRun r = Kestrova({"chart", "--date", "2001-01-01", "--time", "21:05:30", "--zone",
+                             "5:30", "--lat", "0", "--lon", "0", "--json"});
   ASSERT_EQ(r.code, 0) << r.err;
   const double T = astro::LocalToChartTime(2001, 1, 1, 21.0530, 5.30);
   EXPECT_EQ(r.out.rfind("{\"T\":" + Shortest(T) + ",", 0), 0u);
-  const CliRun west = Kestrova({"chart", "--date", "-44-03-15", "--time", "12:00", "--zone", "-0:30", "--lat",
-                                "41.9", "--lon", "-12.5", "--json"});
+  const CliRun west = Kestrova({"chart", "--date", "-44-03-15", "--time", "12:00", "--zone",
+                                "-0:30", "--lat", "41.9", "--lon", "-12.5", "--json"});
   ASSERT_EQ(west.code, 0) << west.err;
   const double Tw = astro::LocalToChartTime(-44, 3, 15, 12.0, -0.30);
   EXPECT_EQ(west.out.rfind("{\"T\":" + Shortest(Tw) + ",", 0), 0u);
@@ -126,17 +130,37 @@ TEST(ChartCommand, BadInputIsRefusedWithOneLine) {
     std::vector<std::string> args;
     const char* message;
   } rows[] = {
-      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--lat", "1", "--lon", "2"}, "missing --zone"},
-      {{"chart", "--date", "1962-02-30", "--time", "21:05", "--zone", "3", "--lat", "1", "--lon", "2"}, "--date"},
-      {{"chart", "--date", "1582-10-10", "--time", "21:05", "--zone", "3", "--lat", "1", "--lon", "2"}, "--date"},
-      {{"chart", "--date", "1962/03/07", "--time", "21:05", "--zone", "3", "--lat", "1", "--lon", "2"}, "--date"},
-      {{"chart", "--date", "1962-03-07", "--time", "24:00", "--zone", "3", "--lat", "1", "--lon", "2"}, "--time"},
-      {{"chart", "--date", "1962-03-07", "--time", "21", "--zone", "3", "--lat", "1", "--lon", "2"}, "--time"},
-      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "15", "--lat", "1", "--lon", "2"}, "--zone"},
-      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3:75", "--lat", "1", "--lon", "2"}, "--zone"},
-      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3", "--lat", "91", "--lon", "2"}, "--lat"},
-      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3", "--lat", "1", "--lon", "nan"}, "--lon"},
-      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3", "--lat", "x", "--lon", "2"}, "--lat"},
+      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--lat", "1", "--lon", "2"},
+       "missing --zone"},
+      {{"chart", "--date", "1962-02-30", "--time", "21:05", "--zone", "3", "--lat", "1", "--lon",
+        "2"},
+       "--date"},
+      {{"chart", "--date", "1582-10-10", "--time", "21:05", "--zone", "3", "--lat", "1", "--lon",
+        "2"},
+       "--date"},
+      {{"chart", "--date", "1962/03/07", "--time", "21:05", "--zone", "3", "--lat", "1", "--lon",
+        "2"},
+       "--date"},
+      {{"chart", "--date", "1962-03-07", "--time", "24:00", "--zone", "3", "--lat", "1", "--lon",
+        "2"},
+       "--time"},
+      {{"chart", "--date", "1962-03-07", "--time", "21", "--zone", "3", "--lat", "1", "--lon", "2"},
+       "--time"},
+      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "15", "--lat", "1", "--lon",
+        "2"},
+       "--zone"},
+      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3:75", "--lat", "1", "--lon",
+        "2"},
+       "--zone"},
+      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3", "--lat", "91", "--lon",
+        "2"},
+       "--lat"},
+      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3", "--lat", "1", "--lon",
+        "nan"},
+       "--lon"},
+      {{"chart", "--date", "1962-03-07", "--time", "21:05", "--zone", "3", "--lat", "x", "--lon",
+        "2"},
+       "--lat"},
       {{"chart", "--charts", "a.qnt", "--json"}, "--json cannot be combined with --charts"},
       {{"chart", "--csv"}, "--csv belongs to --charts FILE"},
       {{"chart", "extra"}, "unexpected argument"},
@@ -159,7 +183,8 @@ TEST(ChartCommand, EveryChartOfAFileInOneRow) {
   chartdata::TChartRecord b = SampleRecord("Second");
   b.Year = 1850;  // Pluto from the library where it is installed
   b.Latitude = 69.39;
-  WriteFile(dir.File("c.qnt"), AsString(chartdata::StoreChartRecord(a)) + AsString(chartdata::StoreChartRecord(b)));
+  WriteFile(dir.File("c.qnt"),
+            AsString(chartdata::StoreChartRecord(a)) + AsString(chartdata::StoreChartRecord(b)));
 
   for (bool motion : {false, true}) {
     SCOPED_TRACE(motion);

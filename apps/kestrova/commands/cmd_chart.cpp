@@ -59,8 +59,12 @@ std::string Number(double x) {
   return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
-std::string JsonValue(double x) { return x == astro::NotComputed || !std::isfinite(x) ? "null" : Number(x); }
-std::string FieldValue(double x) { return x == astro::NotComputed || !std::isfinite(x) ? "" : Number(x); }
+std::string JsonValue(double x) {
+  return x == astro::NotComputed || !std::isfinite(x) ? "null" : Number(x);
+}
+std::string FieldValue(double x) {
+  return x == astro::NotComputed || !std::isfinite(x) ? "" : Number(x);
+}
 
 // ---------------------------------------------------------------- parsing
 
@@ -108,7 +112,8 @@ Moment ParseMoment(Args& args) {
       return r;
     }
   const std::vector<long long> date = SplitNumbers(*args.Value("date"), '-');
-  if (date.size() != 3 || !DateExists(static_cast<int>(date[0]), static_cast<int>(date[1]), static_cast<int>(date[2]))) {
+  if (date.size() != 3 || !DateExists(static_cast<int>(date[0]), static_cast<int>(date[1]),
+                                      static_cast<int>(date[2]))) {
     r.error = "--date expects an existing date YYYY-MM-DD, got \"" + *args.Value("date") + "\"";
     return r;
   }
@@ -118,8 +123,8 @@ Moment ParseMoment(Args& args) {
 
   const std::string timeText = *args.Value("time");
   const std::vector<long long> time = SplitNumbers(timeText, ':');
-  if ((time.size() != 2 && time.size() != 3) || timeText[0] == '-' || timeText[0] == '+' || time[0] > 23 ||
-      time[1] > 59 || (time.size() == 3 && time[2] > 59)) {
+  if ((time.size() != 2 && time.size() != 3) || timeText[0] == '-' || timeText[0] == '+' ||
+      time[0] > 23 || time[1] > 59 || (time.size() == 3 && time[2] > 59)) {
     r.error = "--time expects HH:MM or HH:MM:SS from 00:00 to 23:59:59, got \"" + timeText + "\"";
     return r;
   }
@@ -128,8 +133,10 @@ Moment ParseMoment(Args& args) {
 
   const std::string zoneText = *args.Value("zone");
   const std::vector<long long> zone = SplitNumbers(zoneText, ':');
-  if (zone.empty() || zone.size() > 2 || std::llabs(zone[0]) > 14 || (zone.size() == 2 && (zone[1] < 0 || zone[1] > 59))) {
-    r.error = "--zone expects hours east of Greenwich H or H:MM from -14 to 14, got \"" + zoneText + "\"";
+  if (zone.empty() || zone.size() > 2 || std::llabs(zone[0]) > 14 ||
+      (zone.size() == 2 && (zone[1] < 0 || zone[1] > 59))) {
+    r.error =
+        "--zone expects hours east of Greenwich H or H:MM from -14 to 14, got \"" + zoneText + "\"";
     return r;
   }
   common::SexParts z;
@@ -165,7 +172,8 @@ void PrintChartJson(std::ostream& out, const astro::TAstroChart& c) {
     if (!astro::InDefaultSet(k)) continue;
     const bool body = k < astro::BodyCount;
     out << (first ? "" : ",") << "\n  {\"id\":" << k << ",\"name\":\"" << astro::ObjectName(k)
-        << "\",\"lon\":" << JsonValue(c.Lon[k]) << ",\"lat\":" << (body ? JsonValue(c.Lat[k]) : "null")
+        << "\",\"lon\":" << JsonValue(c.Lon[k])
+        << ",\"lat\":" << (body ? JsonValue(c.Lat[k]) : "null")
         << ",\"ra\":" << (body ? JsonValue(c.RA[k]) : "null")
         << ",\"decl\":" << (body ? JsonValue(c.Decl[k]) : "null")
         << ",\"speed\":" << (body ? JsonValue(c.Speed[k]) : "null") << "}";
@@ -191,7 +199,8 @@ void PrintChartTable(std::ostream& out, const astro::TAstroChart& c) {
     const bool body = k < astro::BodyCount;
     out << k << '\t' << astro::ObjectName(k) << '\t' << Fixed(c.Lon[k], 6) << '\t'
         << (body ? Fixed(c.Lat[k], 6) : "-") << '\t' << (body ? Fixed(c.RA[k], 6) : "-") << '\t'
-        << (body ? Fixed(c.Decl[k], 6) : "-") << '\t' << (body ? Fixed(c.Speed[k], 6) : "-") << '\n';
+        << (body ? Fixed(c.Decl[k], 6) : "-") << '\t' << (body ? Fixed(c.Speed[k], 6) : "-")
+        << '\n';
   }
 }
 
@@ -279,7 +288,8 @@ int RunChartFile(Args& args, CommandIo& io) {
       astro::TAstroChart chart;
       chart.Birth = chartdata::ComputableBirthData(record);
       astro::SelectObjects(chart, objects, {});
-      astro::ComputeChartWithMotion(chart, astro::ModeFromBirth, motion ? 1 : 0, astro::NotComputed);
+      astro::ComputeChartWithMotion(chart, astro::ModeFromBirth, motion ? 1 : 0,
+                                    astro::NotComputed);
       PrintRow(io.out, sep, motion, record, chart);
       if (io.errIsTerminal) bar.Update(static_cast<int>((i + 1) * 100 / n));
     }
@@ -288,10 +298,11 @@ int RunChartFile(Args& args, CommandIo& io) {
   if (contents.Unread.empty()) return 0;
   const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;
   for (const auto& u : contents.Unread)
-    io.err << kName << file << ": " << (lines ? "line " : "record ") << u.Position << ": result " << u.Result
-           << " (not computed)\n";
-  io.err << kName << contents.Unread.size() << " of " << contents.Unread.size() + contents.Records.size()
-         << (lines ? " lines" : " records") << " could not be read\n";
+    io.err << kName << file << ": " << (lines ? "line " : "record ") << u.Position << ": result "
+           << u.Result << " (not computed)\n";
+  io.err << kName << contents.Unread.size() << " of "
+         << contents.Unread.size() + contents.Records.size() << (lines ? " lines" : " records")
+         << " could not be read\n";
   return 1;
 }
 
@@ -302,7 +313,8 @@ int RunChart(const std::vector<std::string>& argv, CommandIo& io) {
     return 2;
   }
   if (!args.Positional().empty()) {
-    io.err << kName << "unexpected argument \"" << args.Positional()[0] << "\" (see kestrova chart --help)\n";
+    io.err << kName << "unexpected argument \"" << args.Positional()[0]
+           << "\" (see kestrova chart --help)\n";
     return 2;
   }
   if (args.Has("charts")) {
@@ -323,7 +335,7 @@ int RunChart(const std::vector<std::string>& argv, CommandIo& io) {
 
 }  // namespace
 
-KESTROVA_COMMAND("chart", "compute the chart of a moment and place, or of every chart of a file", kUsage,
-                 RunChart);
+KESTROVA_COMMAND("chart", "compute the chart of a moment and place, or of every chart of a file",
+                 kUsage, RunChart);
 
 }  // namespace cli
