@@ -33,8 +33,10 @@ double DateToChartTime(std::int32_t Year, std::int32_t Month, std::int32_t Day, 
   const double a = y >= 0 ? std::trunc(365.25 * y) : std::trunc(365.25 * y - 0.75);
   const double b = std::trunc(30.6001 * (m + 1.0));
   double jd = a + b + Day + Hours / 24.0 + 1720994.5;
-  // The Gregorian calendar starts on 1582 October 15.
-  if (ya + Month * 0.01 + (Day + Hours / 24.0) * 0.0001 > 1582.1015) {
+  // The Gregorian calendar starts on 1582 October 15 at 0 h. Compared as whole
+  // numbers: the decimal key Y.MMDD > 1582.1015 left that midnight Julian.
+  const bool gregorian = Year != 1582 ? Year > 1582 : (Month != 10 ? Month > 10 : Day >= 15);
+  if (gregorian) {
     const double c = std::trunc(y / 100.0);
     jd = jd + 2.0 - c + std::trunc(c / 4.0);
   }

@@ -47,6 +47,7 @@ TEST(Calendar, JulianDaysOfMeeusAndTheEpochs) {
 TEST(Calendar, JulianAndGregorianMeetIn1582) {
   EXPECT_NEAR(JulianDay(astro::DateToChartTime(1582, 10, 4, 12.0)), 2299160.0, 1e-6);
   EXPECT_NEAR(JulianDay(astro::DateToChartTime(1582, 10, 15, 12.0)), 2299161.0, 1e-6);
+  EXPECT_NEAR(JulianDay(astro::DateToChartTime(1582, 10, 15, 0.0)), 2299160.5, 1e-6);
   const astro::TCalendarDate before = astro::ChartTimeToDate((2299160.0 - 2415020.0) / 36525.0);
   const astro::TCalendarDate after = astro::ChartTimeToDate((2299161.0 - 2415020.0) / 36525.0);
   EXPECT_EQ(before.Year, 1582);
