@@ -157,8 +157,6 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
     io.out << kUsage;
     return 0;
   }
-  if (!a.json) io.err << "Seed: " << a.seed << "\n";
-
   workflow::TStudy study(a.seed ^ kNetworkSeedMix);
   const workflow::TChartLoadResult loaded = study.LoadChartFile(a.charts);
   if (loaded.Status != chartdata::ChartFileStatus::Ok) {
@@ -187,6 +185,8 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
   study.FOptions.StopTestReliability = a.stopTest;
   study.FOptions.MaxSteps = a.steps;
 
+  // The seed before the long steps, so that a run broken off can be repeated.
+  if (!a.json) io.err << "Seed: " << a.seed << "\n";
   {
     ProgressBar bar(io.err, io.errIsTerminal, "Computing factors");
     study.CreateRandomizeGroups(a.seed, {[&](int percent) {
