@@ -1,0 +1,144 @@
+#include "Screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <vector>
+
+#include "chartdata/ChartFileWriter.h"
+#include "common/Random.h"
+#include "common/Strings.h"
+#include "common/ui/ProgressWindow.h"
+#include "natal/Generator.h"
+#include "workflow/ui/DistributionPlots.h"
+#include "workflow/ui/MainWindow.h"
+#include "workflow/ui/OptionsDialog.h"
+#include "workflow/ui/ReliabilityWindow.h"
+
+namespace neuro {
+
+namespace {
+
+constexpr std::int64_t kLearningSteps = 20000;
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+bool Save(QWidget& w, const QDir& out, const QString& name) {
+  Settle();
+  const QString path = out.filePath(name);
+  if (w.grab().save(path)) {
+    std::printf("%s\n", qPrintable(path));
+    return true;
+  }
+  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  return false;
+}
+
+// 400 charts spread over the 20th century, for a tree without the
+// demonstration files.
+QString MakeCharts(const QTemporaryDir& dir) {
+  common::TRandom random(7);
+  std::vector<chartdata::TChartRecord> charts(400);
+  int i = 0;
+  for (auto& c : charts) {
+    c.Year = static_cast<std::int16_t>(1900 + random.Below(100));
+    c.Month = static_cast<std::int16_t>(1 + random.Below(12));
+    c.Day = static_cast<std::int16_t>(1 + random.Below(28));
+    c.Time = static_cast<double>(random.Below(24)) + static_cast<double>(random.Below(60)) / 100;
+    c.Zone = static_cast<double>(random.Below(25)) - 12;
+    c.Latitude = static_cast<double>(random.Below(120)) - 60;
+    c.Longitude = static_cast<double>(random.Below(360)) - 180;
+    c.Name.Assign("Chart " + std::to_string(++i));
+  }
+  const QString name = dir.filePath("charts.qnt");
+  return chartdata::WriteChartFile(charts, name.toStdString()).Ok() ? name : QString();
+}
+
+QString MakeModel(const QTemporaryDir& dir) {
+  natal::TEvList model;
+  natal::GenerateModel(natal::TGeneratorOptions{}, natal::TGeneratorOrbs{}, natal::TGeneratorSets{}, model);
+  const QString name = dir.filePath("model.HYP");
+  return model.SaveToFile(name.toStdString()) ? name : QString();
+}
+
+// Moves the mouse over the middle of the "Data Distribution" plot, so that
+// its moment text shows.
+void HoverDistribution(workflow_ui::TDataDistributionBox* box) {
+  const QPointF centre(box->width() / 2.0, box->height() / 3.0);
+  QMouseEvent move(QEvent::MouseMove, centre, box->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &move);
+}
+
+}  // namespace
+
+int SaveScreenshots(const QString& folder) {
+  const QDir out(folder);
+  if (!QDir().mkpath(out.path())) {
+    std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+    return 1;
+  }
+  const QString programFolder = QString::fromLocal8Bit(common::ProgramFolder().c_str());
+  QString charts = programFolder + "earthqk.TSJ";
+  QString model = programFolder + "earthqk.HYP";
+  QTemporaryDir made;
+  if (!QFileInfo(charts).isFile() || !QFileInfo(model).isFile()) {
+    charts = MakeCharts(made);
+    model = MakeModel(made);
+    if (charts.isEmpty() || model.isEmpty()) {
+      std::fprintf(stderr, "cannot make the sample files\n");
+      return 1;
+    }
+  }
+
+  workflow_ui::TForm1 form;
+  form.SetCommandLine({charts, model});
+  form.show();
+  Settle();
+  const auto& c = form.Controls();
+  bool ok = true;
+
+  c.PageControl->setCurrentIndex(0);
+  Settle();
+  HoverDistribution(c.DataDistribution);
+  ok &= Save(form, out, "neuro-step1.png");
+  c.PageControl->setCurrentIndex(1);
+  ok &= Save(form, out, "neuro-step2.png");
+
+  common_ui::ShowProgress("", "Calculate ...", true);
+  common_ui::SetProgress(40);
+  ok &= Save(common_ui::TTT_Progr::Instance(), out, "neuro-progress.png");
+  common_ui::CloseProgress();
+
+  c.PageControl->setCurrentIndex(2);
+  form.Timer1Timer();
+  form.BitBtn1Click();
+  // A short run that neither the threshold's message box nor the user ends.
+  form.ReliabilityWindow().TestingThresholdEdit()->setValue(80);
+  form.Study().FOptions.MaxSteps = kLearningSteps;
+  form.Timer1Timer();
+  form.SpeedButton3Click();
+  form.BitBtn15Click();
+  form.Timer1Timer();
+  ok &= Save(form, out, "neuro-step34.png");
+  ok &= Save(form.ReliabilityWindow(), out, "neuro-reliability.png");
+
+  {
+    workflow_ui::TWKestrovaOpt options(form.Study().FSettings, &form);
+    options.show();
+    ok &= Save(options, out, "neuro-options.png");
+  }
+  c.PageControl->setCurrentIndex(3);
+  ok &= Save(form, out, "neuro-analyze.png");
+  form.ReliabilityWindow().close();
+  return ok ? 0 : 1;
+}
+
+}  // namespace neuro
