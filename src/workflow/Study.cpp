@@ -72,16 +72,16 @@ TStudy::TStudy(std::uint64_t seed)
 
 TStudy::~TStudy() = default;
 
-bool TStudy::CanUseModelButtons() const { return ChartCount() > 10; }
+bool TStudy::CanUseModelButtons() const { return !busy_ && ChartCount() > 10; }
 
-bool TStudy::CanCreateGroups() const { return ChartCount() > 10 && EventCount() > 5; }
+bool TStudy::CanCreateGroups() const { return !busy_ && ChartCount() > 10 && EventCount() > 5; }
 
 bool TStudy::CanLearn() const {
   return CanCreateGroups() && !FLearnYes.empty() && !FLearnNo.empty() && !FTestYes.empty() &&
          !FTestNo.empty();
 }
 
-bool TStudy::CanCleanCharts() const { return !FCharts.empty(); }
+bool TStudy::CanCleanCharts() const { return !busy_ && !FCharts.empty(); }
 
 bool TStudy::HiddenCountEnabled() const {
   return FSettings.ActivationKinds[0] != static_cast<std::uint8_t>(neural::TActivationKind::Linear);

@@ -21,6 +21,13 @@
 // threads.
 //
 // Not thread-safe: one thread drives a study (worker threads are internal).
+//
+// One long operation at a time. While one runs (Busy()), the window's event
+// loop may call into the study from the breathe or progress callback; every
+// operation that would change the charts, the model, the network or the
+// groups under the running one then does nothing (a result says "busy"),
+// and the Can... rules report false. "Break" (FBreak, the progress
+// callback's answer), "Randomize NN" and the read-only texts stay live.
 
 #include <atomic>
 #include <chrono>
@@ -96,6 +103,7 @@ struct TChartLoadResult {
   int Unread = 0;          // records that could not be read (skipped)
   std::string StatusText;  // "<file> file loaded", also when nothing could be read
   std::string Error;       // one line when Status is not Ok
+  bool Refused = false;    // another operation was under way: nothing read
 };
 
 // Why a learning run ended.
@@ -189,7 +197,8 @@ class TStudy {
   bool CanCreateGroups() const;     // more than 10 charts and more than 5 events
   bool CanLearn() const;            // and none of the four groups empty
   bool CanCleanCharts() const;      // "Del Double Charts", "Delete close Charts": charts loaded
-  bool PanelsEnabled() const { return !FLearning; }  // Step 1 and Step 2 button panels
+  bool PanelsEnabled() const { return !FLearning && !busy_; }  // Step 1 and Step 2 button panels
+  bool Busy() const { return busy_; }  // a long operation is under way
   bool HiddenCountEnabled() const;  // "N Hidden": input-to-hidden kind is not Linear
   // "<n> Charts <T>=<days, 2 decimals> days Min=<days, 2 decimals>"
   std::string ChartStatusText() const;
@@ -321,8 +330,9 @@ class TStudy {
   TNetFileResult WriteNN(const std::string& fileName, const TStudyCallbacks& callbacks = {});
   // "Read NN": the network of name.NN1 (FSummary and the activation kinds
   // from its header) and the model of name.NN2; "N Hidden" shows the
-  // network's hidden count; group outputs back to 0. On failure the study
-  // keeps its network and model.
+  // network's hidden count; group outputs back to 0. On failure (a file
+  // missing or damaged, or a model whose event count is not the network's
+  // input count) the study keeps its network, model and settings.
   TNetFileResult ReadNN(const std::string& fileName);
   // "Summary input weights": per event its text and the network's answer
   // for that event alone, largest first. Empty without a network.
@@ -337,7 +347,9 @@ class TStudy {
   static int HiddenNeuronOf(const std::string& text);
 
  private:
+  friend class TBusyScope;
   int ThreadCount(int items) const;
+  bool busy_ = false;
   double MeanDistance();
   double EvaluatePerson(const natal::TNatalPerson& person);
 };

@@ -6,6 +6,7 @@
 #include "astro/AstroChart.h"
 #include "astro/TimeScales.h"
 #include "workflow/Breather.h"
+#include "workflow/BusyScope.h"
 #include "workflow/OrderedParallel.h"
 #include "workflow/Study.h"
 
@@ -26,6 +27,12 @@ int Percent(int i, int n) { return n > 0 ? static_cast<int>(static_cast<long lon
 
 TChartLoadResult TStudy::LoadAnalysisCharts(const std::string& fileName) {
   TChartLoadResult result;
+  if (busy_) {
+    result.Refused = true;
+    result.Status = chartdata::ChartFileStatus::CannotOpen;
+    result.Error = "another operation is under way";
+    return result;
+  }
   chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
   result.Status = contents.Status;
   result.Error = contents.Error;
@@ -40,17 +47,19 @@ TChartLoadResult TStudy::LoadAnalysisCharts(const std::string& fileName) {
 }
 
 void TStudy::ClearAnalysisCharts() {
+  if (busy_) return;
   FAnalysisCharts.clear();
   FAnalysisWeights.Clear();
 }
 
 void TStudy::Analyze(const TStudyCallbacks& callbacks) {
-  if (!FNet) return;
+  if (busy_ || !FNet) return;
   const int n = static_cast<int>(FAnalysisCharts.size());
   while (FAnalysisWeights.Count() < n) FAnalysisWeights.Add(0);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
   TBreather breather(callbacks.Breathe);
+  const TBusyScope busy(*this);
   RunOrdered(
       n, ThreadCount(n),
       [&](int i) {
@@ -99,6 +108,7 @@ void TStudy::ResetSpan(std::int32_t year, std::int32_t month, std::int32_t day, 
 }
 
 void TStudy::SetSpanStart(const common::TBirthData& birth) {
+  if (busy_) return;
   FSpanStart = birth;
   const double end = astro::ChartUT(FSpanEnd);
   FSpanEnd = FSpanStart;
@@ -107,6 +117,7 @@ void TStudy::SetSpanStart(const common::TBirthData& birth) {
 }
 
 void TStudy::SetSpanEnd(const common::TBirthData& birth) {
+  if (busy_) return;
   FSpanEnd = birth;
   const double start = astro::ChartUT(FSpanStart);
   FSpanStart = FSpanEnd;
@@ -121,6 +132,7 @@ double TStudy::SpanMoment(int a, int n) const {
 }
 
 void TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
+  if (busy_) return;
   FSpanCurve.Clear();
   if (!FNet) return;
   const int n = std::max(1, FOptions.SpanPoints);
@@ -128,6 +140,7 @@ void TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
   TBreather breather(callbacks.Breathe);
+  const TBusyScope busy(*this);
   RunOrdered(
       n, ThreadCount(n),
       [&](int a) {

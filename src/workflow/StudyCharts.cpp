@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "astro/TimeScales.h"
 #include "common/Clock.h"
+#include "workflow/BusyScope.h"
 #include "workflow/Study.h"
 
 namespace workflow {
@@ -55,6 +57,12 @@ double TStudy::ChartMoment(const chartdata::TChartRecord& chart) {
 
 TChartLoadResult TStudy::LoadChartFile(const std::string& fileName) {
   TChartLoadResult result;
+  if (busy_) {
+    result.Refused = true;
+    result.Status = chartdata::ChartFileStatus::CannotOpen;
+    result.Error = "another operation is under way";
+    return result;
+  }
   chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
   result.Status = contents.Status;
   result.Error = contents.Error;
@@ -69,7 +77,7 @@ TChartLoadResult TStudy::LoadChartFile(const std::string& fileName) {
 }
 
 void TStudy::LoadCommandLine(const std::string& chartFile, const std::string& modelFile) {
-  if (chartFile.empty() || modelFile.empty()) return;
+  if (busy_ || chartFile.empty() || modelFile.empty()) return;
   FCharts.clear();
   if (FileExists(chartFile)) {
     LoadChartFile(chartFile);
@@ -100,6 +108,7 @@ double TStudy::MeanDistance() {
 }
 
 void TStudy::UpdateChartStatistics() {
+  if (busy_) return;  // its random draws would disturb the running operation
   FMeanDistance = MeanDistance();
   std::vector<double> times;
   times.reserve(FCharts.size());
@@ -121,18 +130,20 @@ void TStudy::RefreshDistributions() {
 }
 
 void TStudy::ClearCharts() {
+  if (busy_) return;
   FCharts.clear();
   FChartMoments.Clear();
   FChartHours.Clear();
 }
 
 void TStudy::DeleteChart(int index) {
-  if (index < 0 || index >= ChartCount()) return;
+  if (busy_ || index < 0 || index >= ChartCount()) return;
   FCharts.erase(FCharts.begin() + index);
   UpdateChartStatistics();
 }
 
 int TStudy::DeleteDoubleCharts() {
+  if (busy_) return 0;
   const int n = ChartCount();
   std::vector<char> marks(static_cast<std::size_t>(n), 0);
   const int count = MarkMatches(
@@ -148,11 +159,13 @@ int TStudy::DeleteDoubleCharts() {
 }
 
 int TStudy::DeleteCloseCharts(double dTDays, const TProgressFn& progress) {
+  if (busy_) return 0;
   const int n = ChartCount();
   std::vector<double> times(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) times[static_cast<std::size_t>(i)] = ChartMoment(FCharts[static_cast<std::size_t>(i)]);
   const double limit = dTDays * astro::OneDay;
   std::vector<char> marks(static_cast<std::size_t>(n), 0);
+  std::optional<TBusyScope> busy(std::in_place, *this);  // the progress callback may run the event loop
   const int count = MarkMatches(
       n, marks,
       [&](int i, int j) {
@@ -162,6 +175,7 @@ int TStudy::DeleteCloseCharts(double dTDays, const TProgressFn& progress) {
         // With two charts the divisor is 0: the bar stays at its low end.
         if (progress) progress(n > 2 ? static_cast<int>(std::lround(i * 100.0 / (n - 2))) : 0);
       });
+  busy.reset();
   RemoveMarked(FCharts, marks);
   UpdateChartStatistics();
   RefreshDistributions();
@@ -181,6 +195,7 @@ bool TStudy::ZoomTo(double t0, double t1) {
 void TStudy::ResetView() { FChartMoments.GetMinMax(FViewMin, FViewMax); }
 
 int TStudy::DeleteChartsOutsideInterval() {
+  if (busy_) return 0;
   std::vector<char> marks(FCharts.size(), 0);
   int count = 0;
   for (std::size_t i = 0; i < FCharts.size(); ++i) {

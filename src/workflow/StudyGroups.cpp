@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "workflow/Breather.h"
+#include "workflow/BusyScope.h"
 #include "workflow/OrderedParallel.h"
 #include "workflow/Study.h"
 
@@ -29,6 +30,7 @@ int Percent(int i, int n) { return n > 0 ? static_cast<int>(static_cast<long lon
 }  // namespace
 
 void TStudy::FreeGroups() {
+  if (busy_) return;
   FLearnYes.clear();
   FLearnNo.clear();
   FTestYes.clear();
@@ -36,6 +38,7 @@ void TStudy::FreeGroups() {
 }
 
 void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& callbacks) {
+  if (busy_) return;
   FRandom.Seed(seed);
   const double p = FOptions.TestGroupPercent;
   FreeGroups();
@@ -90,10 +93,12 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
       FLearnNo.push_back(std::move(no[k]));
     }
   };
+  const TBusyScope busy(*this);
   RunOrdered(n, ThreadCount(n), work, before, commit);
 }
 
 void TStudy::RandomizeTestingGroup(std::uint64_t seed, const TStudyCallbacks& callbacks) {
+  if (busy_) return;
   FRandom.Seed(seed);
   if (ChartCount() < 6) return;
   const double range = FOptions.RandomizeTestDT * FMeanDistance;
@@ -106,6 +111,7 @@ void TStudy::RandomizeTestingGroup(std::uint64_t seed, const TStudyCallbacks& ca
   const int n = static_cast<int>(persons.size());
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   TBreather breather(callbacks.Breathe);
+  const TBusyScope busy(*this);
   RunOrdered(
       n, ThreadCount(n), [&](int i) { persons[static_cast<std::size_t>(i)]->ComputeFactors(FModel, plan); },
       [&](int i) {

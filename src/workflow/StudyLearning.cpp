@@ -7,6 +7,7 @@
 
 #include "natal/NatalPersonInput.h"
 #include "workflow/Breather.h"
+#include "workflow/BusyScope.h"
 #include "workflow/OrderedParallel.h"
 #include "workflow/Study.h"
 #include "workflow/TestingFigures.h"
@@ -39,7 +40,7 @@ double TStudy::EvaluatePerson(const natal::TNatalPerson& person) {
 
 TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
   TLearnResult result;
-  if (FLearnYes.empty() || FLearnNo.empty() || FTestYes.empty() || FTestNo.empty() || !FNet)
+  if (busy_ || FLearnYes.empty() || FLearnNo.empty() || FTestYes.empty() || FTestNo.empty() || !FNet)
     return result;
 
   ResetCorrections();
@@ -48,6 +49,7 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
   FLearnHistory.Clear();
   FTestHistory.Clear();
   const TLearningFlag learning(FLearning);
+  const TBusyScope busy(*this);
 
   TBreather breather(callbacks.Breathe);
   const std::int64_t recalculate = std::max(1, FOptions.RecalculateAfter);
@@ -160,7 +162,7 @@ void TStudy::RandomizeNN() {
 }
 
 void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
-  if (!FNet) return;
+  if (busy_ || !FNet) return;
   const int n = ChartCount();
   // The shift of every chart first, in chart order, then the factors on all
   // cores; the answers (which draw the network's input noise) in chart order.
@@ -171,6 +173,7 @@ void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
   double smallest = 1e15, largest = -1e15, sum = 0;
   int evaluated = 0;
   TBreather breather(callbacks.Breathe);
+  const TBusyScope busy(*this);
   RunOrdered(
       n, ThreadCount(n),
       [&](int i) {
@@ -201,7 +204,7 @@ void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
 
 TTestingEvaluation TStudy::EvaluateTestingGroups(std::uint64_t seed, int shuffles) {
   TTestingEvaluation e;
-  if (!FNet) return e;
+  if (busy_ || !FNet) return e;
   for (const auto& p : FTestYes) e.YesAnswers.push_back(EvaluatePerson(p));
   for (const auto& p : FTestNo) e.NoAnswers.push_back(EvaluatePerson(p));
   e.YesCount = static_cast<int>(e.YesAnswers.size());

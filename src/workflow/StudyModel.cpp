@@ -13,6 +13,7 @@ constexpr int kMaxHidden = 3000;
 }  // namespace
 
 void TStudy::RebuildNetwork() {
+  if (busy_) return;
   FNet.reset();
   // The input layer is sized through an empty person over the model, as a
   // forward pass would see it.
@@ -27,41 +28,47 @@ void TStudy::RebuildNetwork() {
 }
 
 natal::TEvFileResult TStudy::OpenModelFile(const std::string& fileName) {
+  if (busy_) return {false, "another operation is under way"};
   natal::TEvFileResult result = FModel.LoadFromFile(fileName);
   RebuildNetwork();
   return result;
 }
 
 void TStudy::ReplaceModelEvents(std::span<const natal::TEvRecord> events) {
+  if (busy_) return;
   FModel.Clear();
   for (const auto& e : events) FModel.Add(e, {}, 1.0);
   RebuildNetwork();
 }
 
 void TStudy::AppendModelEvents(std::span<const natal::TEvRecord> events) {
+  if (busy_) return;
   for (const auto& e : events) FModel.Add(e, {}, 1.0);
   RebuildNetwork();
 }
 
 void TStudy::DeleteModelEvents(std::span<const int> indices) {
+  if (busy_) return;
   FModel.DeleteIndices(indices);
   RebuildNetwork();
 }
 
 void TStudy::ClearModel() {
+  if (busy_) return;
   FModel.Clear();
   RebuildNetwork();
 }
 
 void TStudy::SetHiddenCount(int hidden) {
   hidden = std::clamp(hidden, kMinHidden, kMaxHidden);
+  if (busy_) return;
   if (hidden == FOptions.HiddenCount) return;
   FOptions.HiddenCount = hidden;
   RebuildNetwork();
 }
 
 void TStudy::SetScheme(int index) {
-  if (index != 0 && index != 1) return;
+  if (busy_ || (index != 0 && index != 1)) return;
   FSettings.ActivationKinds[0] = static_cast<std::uint8_t>(index);
   if (index == 1) SetHiddenCount(1);
 }

@@ -25,6 +25,7 @@ TNetFileResult Fail(std::string message) { return {false, std::move(message)}; }
 }  // namespace
 
 TNetFileResult TStudy::WriteNN(const std::string& fileName, const TStudyCallbacks& callbacks) {
+  if (busy_) return Fail("another operation is under way");
   if (!FNet) return Fail("there is no network to write");
   ComputeDontKnowLevel(callbacks);
   const std::string netFile = WithExtension(fileName, ".NN1");
@@ -36,6 +37,7 @@ TNetFileResult TStudy::WriteNN(const std::string& fileName, const TStudyCallback
 }
 
 TNetFileResult TStudy::ReadNN(const std::string& fileName) {
+  if (busy_) return Fail("another operation is under way");
   const std::string netFile = WithExtension(fileName, ".NN1");
   const std::string modelFile = WithExtension(fileName, ".NN2");
   std::error_code ec;

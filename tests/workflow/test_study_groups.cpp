@@ -231,3 +231,52 @@ TEST(StudyGroups, ListLinesAndHints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's event loop runs inside long operations; what the user can
+// press there must not pull the charts or groups from under them.
+TEST(StudyBusy, NothingChangesUnderARunningOperation) {
+  TStudy s;
+  Prepare(s, DailyCharts(30));
+  bool checked = false;
+  s.CreateRandomizeGroups(6, {[&](int percent) {
+                                if (percent == 50) {
+                                  checked = true;
+                                  EXPECT_TRUE(s.Busy());
+                                  EXPECT_FALSE(s.CanCreateGroups());
+                                  EXPECT_FALSE(s.PanelsEnabled());
+                                  s.ClearCharts();
+                                  s.FreeGroups();
+                                  s.ClearModel();
+                                  EXPECT_TRUE(s.LoadChartFile("x.qnt").Refused);
+                                  EXPECT_EQ(s.DeleteDoubleCharts(), 0);
+                                  s.CreateRandomizeGroups(1);
+                                }
+                                return false;
+                              },
+                              {}});
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(s.Busy());
+  EXPECT_EQ(s.ChartCount(), 30);
+  EXPECT_EQ(s.EventCount(), 12);
+  EXPECT_EQ(s.FLearnYes.size() + s.FTestYes.size(), 30u);
+
+  // During the learning run: "Step 3" and the model do nothing; Break works.
+  s.FOptions.RecalculateAfter = 10;
+  s.FOptions.StopTestReliability = 80;
+  const auto groups = s.FLearnYes.size();
+  const auto r = s.LearnNeuroNet({{}, [&] {
+                                    s.CreateRandomizeGroups(2);
+                                    s.FOptions.HiddenCount = 5;
+                                    s.RebuildNetwork();
+                                    s.FBreak = true;
+                                  }});
+  EXPECT_EQ(r.End, workflow::TLearnEnd::Break);
+  EXPECT_EQ(r.Steps, 11);
+  EXPECT_EQ(s.FLearnYes.size(), groups);
+  EXPECT_EQ(s.FNet->LayerSize(2), 24);
+  EXPECT_TRUE(s.CanCreateGroups());
+}
+
+}  // namespace

@@ -52,7 +52,8 @@ void ForEachStep(const TScaleStep& step, double maximum, double minimum, Fn fn) 
 double TScaleStep::Scaled(double x) const { return ScaledBy(Exponent, Multiplier, x); }
 
 double TScaleStep::ValueOf(double k) const {
-  return Exponent >= 0 ? k / (Multiplier * std::pow(10.0, Exponent)) : k * std::pow(10.0, -Exponent) / Multiplier;
+  // + 0.0 turns the -0 of k = trunc(-0.3) into 0.
+  return 0.0 + (Exponent >= 0 ? k / (Multiplier * std::pow(10.0, Exponent)) : k * std::pow(10.0, -Exponent) / Multiplier);
 }
 
 std::optional<TScaleStep> FindScaleStep(double maximum, double minimum) {

@@ -143,24 +143,24 @@ QWidget* TForm1::BuildStep34() {
   row1->addWidget(new QLabel("%"));
   row1->addWidget(c_.Mix);
   row1->addStretch(1);
-  row1->addWidget(c_.RandomizeTesting);
-  row1->addWidget(new QLabel("dT="));
-  row1->addWidget(c_.RandomizeDT);
-  row1->addWidget(new QLabel("<T>"));
-  row1->addWidget(c_.Animation);
+  row1->addWidget(c_.Options);
   auto* row2 = new QHBoxLayout;
-  row2->addWidget(c_.Learn);
-  row2->addWidget(c_.Break);
-  row2->addWidget(c_.RandomizeNN);
-  row2->addWidget(new QLabel("Recalculate after"));
-  row2->addWidget(c_.Recalculate);
-  row2->addWidget(new QLabel("Steps"));
-  row2->addWidget(c_.StepCounter, 1);
+  row2->addWidget(c_.RandomizeTesting);
+  row2->addWidget(new QLabel("dT="));
+  row2->addWidget(c_.RandomizeDT);
+  row2->addWidget(new QLabel("<T>"));
+  row2->addWidget(c_.Animation);
+  row2->addStretch(1);
+  row2->addWidget(c_.DontKnow);
+  row2->addWidget(c_.Weights);
   auto* row3 = new QHBoxLayout;
-  row3->addWidget(c_.Options);
-  row3->addWidget(c_.DontKnow);
-  row3->addWidget(c_.Weights);
-  row3->addStretch(1);
+  row3->addWidget(c_.Learn);
+  row3->addWidget(c_.Break);
+  row3->addWidget(c_.RandomizeNN);
+  row3->addWidget(new QLabel("Recalculate after"));
+  row3->addWidget(c_.Recalculate);
+  row3->addWidget(new QLabel("Steps"));
+  row3->addWidget(c_.StepCounter, 1);
 
   auto makeColumn = [&](const QString& caption, TGroup learning, const QString& learningCaption,
                         TGroup testing, const QString& testingCaption, QSplitter*& splitter) {

@@ -1,6 +1,7 @@
 #include "workflow/ui/NetworkDialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QComboBox>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -145,11 +145,59 @@ workflow::TNetFileResult WriteNetworkTo(QWidget* parent, workflow::TStudy& study
 
 bool RunEventsGenerator(QWidget* parent, workflow::TStudy& study,
                         natal_ui::TGeneratorMemory& memory, const std::string& folder) {
-  natal_ui::TNeuroNeuroNetMaster1 dialog(memory, folder, parent);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const std::vector<natal::TEvRecord> events = dialog.GeneratedEvents();
-  study.ReplaceModelEvents(events);
+  const auto events = natal_ui::RunGeneratorDialog(parent, memory, folder);
+  if (!events) return false;
+  study.ReplaceModelEvents(*events);
   return true;
+}
+
+void ShowReadNetwork(TForm1& form) {
+  const workflow::TStudy& study = form.Study();
+  const TForm1Controls& c = form.Controls();
+  form.ShowModel();
+  // Shown, not applied: a valueChanged here would build a new network.
+  {
+    const QSignalBlocker hiddenBlocker(c.NHidden);
+    c.NHidden->setValue(study.FOptions.HiddenCount);
+    const QSignalBlocker schemeBlocker(c.Scheme);
+    c.Scheme->setCurrentIndex(study.SchemeIndex());
+  }
+  form.ShowGroups();
+  form.RepaintGauges();
+  emit form.networkChanged();
+  form.Timer1Timer();
+}
+
+void InstallNetworkWindows(TForm1& form, const std::string& folder) {
+  natal_ui::InstallObjectSetPicker(new natal_ui::TDD_ObjSet(&form));
+  auto* readDialog = new TWKestrovaWriteNN(&form);
+  readDialog->SetFolder(folder);
+  auto memory = std::make_shared<natal_ui::TGeneratorMemory>();
+
+  TForm1Hooks& hooks = form.Hooks();
+  hooks.Generator = [memory, folder](TForm1& f) {
+    return natal_ui::RunGeneratorDialog(&f, *memory, folder);
+  };
+  hooks.ReadNN = [readDialog](TForm1& f) {
+    if (f.Busy() || f.Study().FLearning) return;
+    if (ReadNetworkWithDialog(&f, f.Study(), *readDialog) != TReadNNOutcome::Cancelled)
+      ShowReadNetwork(f);
+  };
+  hooks.WriteNN = [folder](TForm1& f) {
+    if (f.Busy() || f.Study().FLearning) return;
+    WriteNetworkWithDialog(&f, f.Study(), QFile::decodeName(QByteArray::fromStdString(folder)));
+    f.RepaintGauges();
+  };
+  hooks.Weights = [](TForm1& f) { ShowWeightsWindow(&f, f.Study()); };
+
+  QWidget* host = form.NetworkDiagramHost();
+  auto* diagram = new TNetworkDiagramBox(host);
+  if (host->layout()) host->layout()->addWidget(diagram);
+  const auto follow = [&form, diagram] {
+    diagram->SetCounts(form.Study().EventCount(), form.Study().FOptions.HiddenCount);
+  };
+  QObject::connect(&form, &TForm1::networkChanged, diagram, follow);
+  follow();
 }
 
 }  // namespace workflow_ui

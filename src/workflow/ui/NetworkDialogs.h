@@ -93,4 +93,16 @@ workflow::TNetFileResult WriteNetworkTo(QWidget* parent, workflow::TStudy& study
 bool RunEventsGenerator(QWidget* parent, workflow::TStudy& study,
                         natal_ui::TGeneratorMemory& memory, const std::string& folder);
 
+// Plugs these windows into the main window, once at start: the object-set
+// picker and the read dialog are created for the program's run, the
+// generator keeps its orbs and planet sets, "Read NN", "Write NN",
+// "Weights" and the generator button get their hooks, and the network
+// diagram fills the box "Neure Net", following networkChanged(). `folder`
+// is where the dialogs look for and write their files (the program folder).
+void InstallNetworkWindows(TForm1& form, const std::string& folder);
+
+// After "Read NN": the model list, "N Hidden" and "Sheme" show the study
+// (without building a new network), the gauges and the diagram repaint.
+void ShowReadNetwork(TForm1& form);
+
 }  // namespace workflow_ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "natal/Generator.h"
@@ -61,8 +63,10 @@ QPixmap ReadDialogPicture(const QString& folder) {
   dialog.SetFolder(QFile::encodeName(folder).toStdString());
   dialog.show();
   if (dialog.FileList()->count() > 0) dialog.FileList()->setCurrentRow(0);
-  QApplication::processEvents();
-  QApplication::processEvents();
+  // One tick of the dialog's 300 ms timer enables OK for the selection.
+  QEventLoop wait;
+  QTimer::singleShot(dialog.Timer()->interval() + 50, &wait, &QEventLoop::quit);
+  wait.exec();
   return Grab(dialog);
 }
 
