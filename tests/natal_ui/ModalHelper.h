@@ -9,12 +9,17 @@
 
 namespace natal_ui_test {
 
-inline void WhenModal(std::function<void(QDialog*)> action, int triesLeft = 200) {
-  QTimer::singleShot(10, [action = std::move(action), triesLeft]() mutable {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+// `action` gets the active modal dialog as soon as there is one of type T.
+// The wait ends with `context` (an object of the test that outlives the
+// modal call), so a handler whose dialog never came cannot act on a dialog of
+// a later test.
+template <class T>
+void WhenModal(QObject* context, std::function<void(T*)> action, int triesLeft = 300) {
+  QTimer::singleShot(10, context, [context, action = std::move(action), triesLeft]() mutable {
+    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
       action(dialog);
     } else if (triesLeft > 0) {
-      WhenModal(std::move(action), triesLeft - 1);
+      WhenModal<T>(context, std::move(action), triesLeft - 1);
     }
   });
 }

@@ -36,8 +36,8 @@ TEST_F(GeneratorDialog, InitialStatesGive669EventsAndOkWritesTheDefaults) {
   EXPECT_EQ(dialog.Options(), TGeneratorOptions{});
   EXPECT_FALSE(std::filesystem::exists(dialog.DefaultsFile()));
 
-  natal_ui_test::WhenModal(
-      [](QDialog* d) { static_cast<TNeuroNeuroNetMaster1*>(d)->OkButton()->click(); });
+  natal_ui_test::WhenModal<TNeuroNeuroNetMaster1>(
+      &dialog, [](TNeuroNeuroNetMaster1* d) { d->OkButton()->click(); });
   ASSERT_EQ(dialog.exec(), QDialog::Accepted);
   const std::vector<TEvRecord> events = dialog.GeneratedEvents();
   EXPECT_EQ(events.size(), 669u);
@@ -137,8 +137,8 @@ TEST_F(GeneratorDialog, AsDefaultWritesTheOptionsButNotTheOrbs) {
   EXPECT_FALSE(ini.ReadBool("Options", "ActiveGeo", true));
   // Cancel keeps the orbs in memory as they were.
   dialog.OrbField(0)->setText("07  \u00B0 00 '  00 \"");
-  natal_ui_test::WhenModal(
-      [](QDialog* d) { static_cast<TNeuroNeuroNetMaster1*>(d)->CancelButton()->click(); });
+  natal_ui_test::WhenModal<TNeuroNeuroNetMaster1>(
+      &dialog, [](TNeuroNeuroNetMaster1* d) { d->CancelButton()->click(); });
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_EQ(memory.Orbs.Main, 5);
 }
@@ -153,8 +153,8 @@ TEST_F(GeneratorDialog, OrbsTypedInReachTheEventsAndStayInMemory) {
     dialog.SetOptions(options);
     dialog.OrbField(1)->setText("12  \u00B0 30 '  00 \"");  // the Moon orb, 12.5 degrees
     dialog.OrbField(2)->setText("03  \u00B0 15 '  00 \"");  // Ptolemaic, 3.25 degrees
-    natal_ui_test::WhenModal(
-        [](QDialog* d) { static_cast<TNeuroNeuroNetMaster1*>(d)->OkButton()->click(); });
+    natal_ui_test::WhenModal<TNeuroNeuroNetMaster1>(
+        &dialog, [](TNeuroNeuroNetMaster1* d) { d->OkButton()->click(); });
     ASSERT_EQ(dialog.exec(), QDialog::Accepted);
     const std::vector<TEvRecord> events = dialog.GeneratedEvents();
     ASSERT_FALSE(events.empty());
@@ -176,8 +176,7 @@ TEST_F(GeneratorDialog, PlanetButtonPicksTheSetAndShowsIt) {
   TNeuroNeuroNetMaster1 dialog(memory, Folder());
   const QString before = dialog.ZodiacPlanetsButton()->text();
   EXPECT_FALSE(before.isEmpty());
-  natal_ui_test::WhenModal([](QDialog* d) {
-    auto* picker = static_cast<natal_ui::TDD_ObjSet*>(d);
+  natal_ui_test::WhenModal<natal_ui::TDD_ObjSet>(&dialog, [](natal_ui::TDD_ObjSet* picker) {
     EXPECT_EQ(picker->Boxes().size(), 11u);  // Sun..Pluto and the North Node
     picker->BoxOf(30)->click();
     picker->BoxOf(0)->click();

@@ -244,14 +244,15 @@ TEST(TDD_ObjSet, LayoutIsRedoneOnResize) {
 TEST(PickObjectSet, OkDropsUnofferedElementsCancelKeepsThem) {
   const TEvSet given{0, 1, 12, 31, 100};  // Juno (12) and 31, 100 are not offered
   TEvSet set = given;
-  natal_ui_test::WhenModal([](QDialog* d) { static_cast<TDD_ObjSet*>(d)->OkButton()->click(); });
+  QObject scope;  // ends the waits with the test
+  natal_ui_test::WhenModal<TDD_ObjSet>(&scope,
+                                       [](TDD_ObjSet* picker) { picker->OkButton()->click(); });
   EXPECT_TRUE(natal_ui::PickObjectSet(set, natal::GeneratorOfferedObjects, "Planets", 40,
                                       TObjSetMode::Objects));
   EXPECT_EQ(set, (TEvSet{0, 1}));
 
   set = given;
-  natal_ui_test::WhenModal([](QDialog* d) {
-    auto* picker = static_cast<TDD_ObjSet*>(d);
+  natal_ui_test::WhenModal<TDD_ObjSet>(&scope, [](TDD_ObjSet* picker) {
     picker->BoxOf(5)->click();
     picker->CancelButton()->click();
   });
@@ -265,10 +266,10 @@ TEST(PickObjectSet, ReusesTheInstalledPicker) {
   natal_ui::InstallObjectSetPicker(&picker);
   TEvSet set{3};
   QDialog* seen = nullptr;
-  natal_ui_test::WhenModal([&](QDialog* d) {
+  natal_ui_test::WhenModal<TDD_ObjSet>(&picker, [&](TDD_ObjSet* d) {
     seen = d;
-    static_cast<TDD_ObjSet*>(d)->BoxOf(4)->click();
-    static_cast<TDD_ObjSet*>(d)->OkButton()->click();
+    d->BoxOf(4)->click();
+    d->OkButton()->click();
   });
   EXPECT_TRUE(natal_ui::PickObjectSet(set, TEvSet::Range(1, 12), "Signs", 12, TObjSetMode::Signs));
   EXPECT_EQ(seen, &picker);

@@ -325,4 +325,12 @@ void TNeuroNeuroNetMaster1::showEvent(QShowEvent* e) {
   QTimer::singleShot(0, this, [this, message] { ShowFileError("Events", message); });
 }
 
+std::optional<std::vector<natal::TEvRecord>> RunGeneratorDialog(QWidget* parent,
+                                                                TGeneratorMemory& memory,
+                                                                const std::string& folder) {
+  TNeuroNeuroNetMaster1 dialog(memory, folder, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.GeneratedEvents();
+}
+
 }  // namespace natal_ui

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,5 +101,11 @@ class TNeuroNeuroNetMaster1 : public QDialog {
   QPushButton* cancelButton_ = nullptr;
   QPushButton* asDefaultButton_ = nullptr;
 };
+
+// The generator button: the dialog modally; the generated events on OK,
+// nothing on Cancel. `folder` holds "NatModel.$$$".
+std::optional<std::vector<natal::TEvRecord>> RunGeneratorDialog(QWidget* parent,
+                                                                TGeneratorMemory& memory,
+                                                                const std::string& folder);
 
 }  // namespace natal_ui
