@@ -13,6 +13,7 @@
 
 #include "natal/ui/GeneratorDialog.h"
 #include "test_network_support.h"
+#include "workflow/BusyScope.h"
 #include "workflow/ui/NetworkDialogs.h"
 
 namespace {
@@ -157,6 +158,17 @@ TEST_F(NetworkFiles, DamagedNetworkFileIsReportedAndLeavesNoNetwork) {
     EXPECT_EQ(reader.FSettings, settingsBefore);  // no activation kinds from a half-read header
     EXPECT_NE(message.find("broken.NN1"), std::string::npos) << message;
   }
+}
+
+TEST_F(NetworkFiles, ReadUnderARunningOperationLeavesTheNetworkInUse) {
+  std::ofstream(PathOf("broken.NN1"), std::ios::binary) << "not a network";
+  TStudy study;
+  MakeModel(study, {{0, 1}, {1, 2}}, 3);
+  study.FModel.SaveToFile(PathOf("broken.NN2"));
+  const neural::TNeuroNet* inUse = study.FNet.get();
+  const workflow::TBusyScope running(study);
+  EXPECT_FALSE(workflow_ui::ReadNetworkPair(study, PathOf("broken.NN1")));
+  EXPECT_EQ(study.FNet.get(), inUse);
 }
 
 TEST_F(NetworkFiles, CancelledReadChangesNothing) {

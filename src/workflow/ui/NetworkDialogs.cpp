@@ -84,6 +84,8 @@ void TWKestrovaWriteNN::showEvent(QShowEvent* e) {
 void TWKestrovaWriteNN::Timer1Timer() { okButton_->setEnabled(!list_->selectedItems().isEmpty()); }
 
 workflow::TNetFileResult ReadNetworkPair(workflow::TStudy& study, const std::string& fileName) {
+  // Under a running operation the study refuses, and its network is in use.
+  if (study.Busy()) return study.ReadNN(fileName);
   const neural::TNetSettings settingsBefore = study.FSettings;
   const workflow::TNetFileResult r = study.ReadNN(fileName);
   if (!r) {
@@ -179,12 +181,12 @@ void InstallNetworkWindows(TForm1& form, const std::string& folder) {
     return natal_ui::RunGeneratorDialog(&f, *memory, folder);
   };
   hooks.ReadNN = [readDialog](TForm1& f) {
-    if (f.Busy() || f.Study().FLearning) return;
+    if (f.Busy() || f.Study().Busy() || f.Study().FLearning) return;
     if (ReadNetworkWithDialog(&f, f.Study(), *readDialog) != TReadNNOutcome::Cancelled)
       ShowReadNetwork(f);
   };
   hooks.WriteNN = [folder](TForm1& f) {
-    if (f.Busy() || f.Study().FLearning) return;
+    if (f.Busy() || f.Study().Busy() || f.Study().FLearning) return;
     WriteNetworkWithDialog(&f, f.Study(), QFile::decodeName(QByteArray::fromStdString(folder)));
     f.RepaintGauges();
   };

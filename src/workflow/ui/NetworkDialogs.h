@@ -66,8 +66,9 @@ enum class TReadNNOutcome {
 };
 
 // Reads the pair `fileName` (.NN1 and .NN2) into the study. A pair that
-// cannot be read leaves the study without a network (the model stays) and
-// returns the reason.
+// cannot be read leaves the study without a network (the model and the
+// network settings stay) and returns the reason. While another operation
+// of the study runs, nothing changes (the study refuses).
 workflow::TNetFileResult ReadNetworkPair(workflow::TStudy& study, const std::string& fileName);
 
 // "Read NN": the read dialog modally, then ReadNetworkPair; a failure is
