@@ -1,7 +1,8 @@
 // The Sun, the Moon and the planets against the Swiss Ephemeris (JPL-based
 // files, 1800-2100) at the same ephemeris time. The bounds are those measured
-// over 1800-2100 in reference/astro/ACCURACY-*.md with a little room; a wrong
-// coefficient, a dropped nutation or a wrong frame shows up as a multiple.
+// over 1800-2100 when the series were compared with these files, with a
+// little room; a wrong coefficient, a dropped nutation or a wrong frame
+// shows up as a multiple.
 
 #include <gtest/gtest.h>
 #include <swephexp.h>
