@@ -1,3 +1,4 @@
+#include "common/Json.h"
 #include "workflow/Report.h"
 
 #include <charconv>
@@ -11,34 +12,8 @@ namespace workflow {
 
 namespace {
 
-void JsonString(std::ostream& os, std::string_view utf8) {
-  os << '"';
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"') os << "\\\"";
-    else if (c == '\\') os << "\\\\";
-    else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      os << buf;
-    } else {
-      os << ch;
-    }
-  }
-  os << '"';
-}
-
-// The shortest text that reads back as the same double; null where JSON has
-// no number (not finite, or the missing-value mark).
-void JsonNumber(std::ostream& os, double x) {
-  if (!std::isfinite(x)) {
-    os << "null";
-    return;
-  }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  os << std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
-}
+using common::JsonNumber;
+using common::JsonString;
 
 void JsonList(std::ostream& os, const common::TVelDoubleList& list) {
   os << '[';

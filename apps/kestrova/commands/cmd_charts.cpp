@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/Json.h"
 #include "Args.h"
 #include "Command.h"
 #include "Progress.h"
@@ -14,6 +15,9 @@
 
 namespace cli {
 namespace {
+
+using common::JsonNumber;
+using common::JsonString;
 
 constexpr const char* kUsage =
     "Usage: kestrova charts FILE [--json]\n"
@@ -33,41 +37,6 @@ constexpr const char* kUsage =
     "1 for an input/output error or a record cut short, 2 for a line that does\n"
     "not parse. Exit code: 0 when every record was read, 1 when some could not\n"
     "be, 2 on bad usage or when the file is not a chart file or cannot be opened.\n";
-
-void JsonString(std::ostream& os, std::string_view utf8) {
-  os << '"';
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': os << "\\\""; break;
-      case '\\': os << "\\\\"; break;
-      case '\n': os << "\\n"; break;
-      case '\r': os << "\\r"; break;
-      case '\t': os << "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          os << buf;
-        } else {
-          os << ch;
-        }
-    }
-  }
-  os << '"';
-}
-
-// The shortest text that reads back as the same double; null for values
-// JSON cannot hold (a damaged record's NaN or infinity).
-void JsonNumber(std::ostream& os, double x) {
-  if (!std::isfinite(x)) {
-    os << "null";
-    return;
-  }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  os << std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
-}
 
 std::string Fixed4(double x) {
   char buf[48];

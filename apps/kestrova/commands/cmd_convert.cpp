@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Json.h"
 #include "Args.h"
 #include "Command.h"
 #include "Progress.h"
@@ -25,6 +26,8 @@
 
 namespace cli {
 namespace {
+
+using common::JsonString;
 
 constexpr const char* kUsage =
     "Usage: kestrova convert INPUT [--from FORMAT] --to OUTPUT [--json]\n"
@@ -191,20 +194,6 @@ std::string Printable(const std::string& win1251, bool inputIsUtf8) {
   return s;
 }
 
-void JsonText(std::ostream& os, std::string_view s) {
-  os << '"';
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') os << '\\' << ch;
-    else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      os << buf;
-    } else os << ch;
-  }
-  os << '"';
-}
-
 std::string_view UnitName(const converter::TReadError& e) {
   return e.Kind == converter::TReadError::Unit::Line ? "line" : "record";
 }
@@ -212,16 +201,16 @@ std::string_view UnitName(const converter::TReadError& e) {
 void PrintJson(std::ostream& out, const std::string& input, std::string_view from, const std::string& output,
                std::size_t written, const std::vector<converter::TReadError>& unread, bool utf8) {
   out << "{\"input\":";
-  JsonText(out, input);
+  JsonString(out, input);
   out << ",\"from\":\"" << from << "\",\"output\":";
-  JsonText(out, output);
+  JsonString(out, output);
   out << ",\"written\":" << written << ",\"unread\":[";
   for (std::size_t i = 0; i < unread.size(); ++i) {
     const auto& e = unread[i];
     out << (i ? "," : "") << "{\"" << UnitName(e) << "\":" << e.Number << ",\"reason\":";
-    JsonText(out, e.Reason);
+    JsonString(out, e.Reason);
     out << ",\"text\":";
-    JsonText(out, Printable(e.Text, utf8));
+    JsonString(out, Printable(e.Text, utf8));
     out << "}";
   }
   out << "]}\n";

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Json.h"
 #include "Args.h"
 #include "Command.h"
 #include "Progress.h"
@@ -26,6 +27,8 @@
 
 namespace cli {
 namespace {
+
+using common::JsonString;
 
 constexpr const char* kUsage =
     "Usage: kestrova factors --charts FILE --model FILE.HYP [--out FILE.csv] [--json]\n"
@@ -66,23 +69,6 @@ void CsvField(std::ostream& os, const std::string& text) {
   for (char ch : text) {
     if (ch == '"') os << '"';
     os << ch;
-  }
-  os << '"';
-}
-
-void JsonString(std::ostream& os, std::string_view utf8) {
-  os << '"';
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      os << '\\' << ch;
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      os << buf;
-    } else {
-      os << ch;
-    }
   }
   os << '"';
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/Json.h"
 #include "Args.h"
 #include "Command.h"
 #include "natal/EvList.h"
@@ -17,6 +18,8 @@
 
 namespace cli {
 namespace {
+
+using common::JsonString;
 
 constexpr const char* kUsage =
     "Usage: kestrova model generate [--options FILE.natal_events] --out FILE.HYP [--json]\n"
@@ -45,23 +48,6 @@ constexpr const char* kUsage =
     "\n"
     "Exit code: 0 on success, 1 when the model file cannot be written, 2 on bad\n"
     "usage or a file that does not exist or cannot be read.\n";
-
-void JsonString(std::ostream& os, std::string_view utf8) {
-  os << '"';
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      os << '\\' << ch;
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      os << buf;
-    } else {
-      os << ch;
-    }
-  }
-  os << '"';
-}
 
 std::string Number(double x, const char* format) {
   char buf[64];
