@@ -6,22 +6,14 @@
 
 #include "../workflow/StudyFixtures.h"
 #include "commands/Command.h"
+#include "CliTestSupport.h"
 
 namespace {
 
 using namespace workflow::testing;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Kestrova(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  cli::CommandIo io{out, err, false};
-  const int code = cli::RunKestrova(args, io);
-  return {code, out.str(), err.str()};
-}
+using cli_test::CliRun;
+using cli_test::Kestrova;
 
 TEST(AnalyzeCommand, SavedNetworkAnswersEveryChart) {
   ScratchDir dir;

@@ -11,6 +11,7 @@
 #include "astro/TimeScales.h"
 #include "chartdata/ChartRecord.h"
 #include "commands/Command.h"
+#include "CliTestSupport.h"
 
 namespace {
 
@@ -19,17 +20,8 @@ using chartdata::testing::SampleRecord;
 using chartdata::testing::TempDir;
 using chartdata::testing::WriteFile;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Kestrova(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  cli::CommandIo io{out, err, false};
-  const int code = cli::RunKestrova(args, io);
-  return {code, out.str(), err.str()};
-}
+using cli_test::CliRun;
+using cli_test::Kestrova;
 
 std::string Shortest(double x) {
   char buf[32];

@@ -6,6 +6,7 @@
 #include "../chartdata/ChartFixtures.h"
 #include "chartdata/ChartRecord.h"
 #include "commands/Command.h"
+#include "CliTestSupport.h"
 
 namespace {
 
@@ -14,17 +15,8 @@ using chartdata::testing::SampleRecord;
 using chartdata::testing::TempDir;
 using chartdata::testing::WriteFile;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Kestrova(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  cli::CommandIo io{out, err, false};
-  const int code = cli::RunKestrova(args, io);
-  return {code, out.str(), err.str()};
-}
+using cli_test::CliRun;
+using cli_test::Kestrova;
 
 std::size_t Lines(const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); }
 

@@ -10,20 +10,12 @@
 
 #include "chartdata/ChartFileLoader.h"
 #include "commands/Command.h"
+#include "CliTestSupport.h"
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Kestrova(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  cli::CommandIo io{out, err, false};
-  const int code = cli::RunKestrova(args, io);
-  return {code, out.str(), err.str()};
-}
+using cli_test::CliRun;
+using cli_test::Kestrova;
 
 class ConvertCommand : public ::testing::Test {
  protected:

@@ -12,22 +12,14 @@
 #include "natal/EvList.h"
 #include "natal/EventText.h"
 #include "natal/Glyphs.h"
+#include "CliTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Kestrova(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  cli::CommandIo io{out, err, false};
-  const int code = cli::RunKestrova(args, io);
-  return {code, out.str(), err.str()};
-}
+using cli_test::CliRun;
+using cli_test::Kestrova;
 
 std::vector<std::string> SplitLines(const std::string& s) {
   std::vector<std::string> lines;

@@ -10,22 +10,14 @@
 
 #include "commands/Command.h"
 #include "natal/EvList.h"
+#include "CliTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Kestrova(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  cli::CommandIo io{out, err, false};
-  const int code = cli::RunKestrova(args, io);
-  return {code, out.str(), err.str()};
-}
+using cli_test::CliRun;
+using cli_test::Kestrova;
 
 std::vector<std::string> SplitLines(const std::string& s) {
   std::vector<std::string> lines;

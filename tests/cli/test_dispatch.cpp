@@ -4,20 +4,12 @@
 
 #include "commands/Args.h"
 #include "commands/Command.h"
+#include "CliTestSupport.h"
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Kestrova(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  cli::CommandIo io{out, err, false};
-  int code = cli::RunKestrova(args, io);
-  return {code, out.str(), err.str()};
-}
+using cli_test::CliRun;
+using cli_test::Kestrova;
 
 TEST(Dispatch, HelpListsEveryRegisteredCommand) {
   CliRun r = Kestrova({"--help"});
