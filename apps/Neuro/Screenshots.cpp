@@ -18,6 +18,7 @@
 #include "natal/Generator.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/MainWindow.h"
+#include "workflow/ui/NetworkDialogsScreenshots.h"
 #include "workflow/ui/OptionsDialog.h"
 #include "workflow/ui/ReliabilityWindow.h"
 
@@ -137,6 +138,8 @@ int SaveScreenshots(const QString& folder) {
   }
   c.PageControl->setCurrentIndex(3);
   ok &= Save(form, out, "neuro-analyze.png");
+  // The network windows: weights, generator, object-set picker, read dialog.
+  ok &= workflow_ui::SaveNnWindowScreenshots(out.path(), form.Study());
   form.ReliabilityWindow().close();
   return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
   workflow_ui::TForm1 form;
   form.SetCommandLine({folder + "earthqk.TSJ", folder + "earthqk.HYP"});
   form.show();
+  // The groups tab in front: its lists, texts and gauges repaint at every
+  // recalculation, as a user sees the run.
+  form.Controls().PageControl->setCurrentIndex(2);
   QElapsedTimer clock;
   clock.start();
   form.BitBtn1Click();

@@ -25,6 +25,7 @@
 #include "workflow/ui/BusyAnimation.h"
 #include "workflow/ui/Gauge.h"
 #include "workflow/ui/MainWindow.h"
+#include "workflow/ui/TextBox.h"
 #include "workflow/ui/OptionsDialog.h"
 #include "workflow/ui/ReliabilityWindow.h"
 

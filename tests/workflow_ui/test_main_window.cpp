@@ -22,6 +22,7 @@
 #include "common/Strings.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/MainWindow.h"
+#include "workflow/ui/TextBox.h"
 
 namespace workflow_ui {
 namespace {
@@ -33,6 +34,9 @@ TEST(MainWindow, CaptionSizeAndTabs) {
   TForm1 form;
   EXPECT_EQ(form.windowTitle(), "KVTL");
   EXPECT_EQ(form.size(), QSize(687, 480));
+  // Every tab fits the window's size.
+  EXPECT_LE(form.minimumSizeHint().width(), 687);
+  EXPECT_LE(form.minimumSizeHint().height(), 480);
   const auto& c = form.Controls();
   ASSERT_EQ(c.PageControl->count(), 4);
   EXPECT_EQ(c.PageControl->tabText(0), "Step 1: Load Natal Charts");

@@ -42,6 +42,8 @@ TEST(ScaleSteps, LabelsFollowTheDecimalStepRule) {
       {"exactly ten", 0, 10, 1, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
       // trunc(-0.5) = trunc(0.6) = 0: x5 gives steps of 0.2.
       {"straddling zero", -0.5, 0.6, 5, {"-0.4", "-0.2", "0", "0.2", "0.4"}},
+      // trunc(-0.3 x 2) is -0: the label reads "0", not "-0".
+      {"negative zero", -0.3, 8, 1, {"0", "1", "2", "3", "4", "5", "6", "7"}},
       // a long run: 0..25000 steps.
       {"steps", 0, 25000, 0.0002, {"0", "5000", "10000", "15000", "20000"}},
       // 1500 steps: f = 0.001 gives lo 0, hi 1, so x2; 1500 equals the maximum.

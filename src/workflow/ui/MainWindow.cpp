@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "workflow/ui/Gauge.h"
 #include "workflow/ui/MainWindowInternal.h"
 #include "workflow/ui/ReliabilityWindow.h"
+#include "workflow/ui/TextBox.h"
 
 namespace workflow_ui {
 
@@ -64,6 +66,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), study_(workflow::ClockSee
   layout->addWidget(c_.Banner);
   c_.PageControl = new QTabWidget(central);
   c_.PageControl->setObjectName("PageControl1");
+  // The four captions side by side within the window's 687 pixels.
+  c_.PageControl->setStyleSheet("QTabBar::tab { padding: 3px 5px; }");
+  QFont tabFont = c_.PageControl->tabBar()->font();
+  tabFont.setPixelSize(11);
+  c_.PageControl->tabBar()->setFont(tabFont);
   layout->addWidget(c_.PageControl, 1);
   setCentralWidget(central);
 

@@ -43,6 +43,7 @@ class TCaptionBanner;
 class TDataDistributionBox;
 class TGaugeBox;
 class TGroupListModel;
+class TTextBox;
 class TTimeDistributionBox;
 class TWKestrovaReliab;
 class TForm1;
@@ -73,7 +74,7 @@ struct TForm1Controls {
   QDoubleSpinBox* DTMin = nullptr;     // "dT Min="
   QProgressBar* CloseProgress = nullptr;
   QListWidget* Charts = nullptr;  // ListBox5
-  QLabel* ChartStatus = nullptr;
+  TTextBox* ChartStatus = nullptr;
   TDataDistributionBox* DataDistribution = nullptr;
   QToolButton* TMinTMax = nullptr;       // SpeedButton11
   QPushButton* DeleteOutside = nullptr;  // SpeedButton12
@@ -93,7 +94,7 @@ struct TForm1Controls {
   QGroupBox* NetworkDiagram = nullptr;  // "Neure Net"
   QSpinBox* NHidden = nullptr;          // SpinEdit1
   QComboBox* Scheme = nullptr;          // ComboBox1, "Sheme"
-  QLabel* EventsCount = nullptr;
+  TTextBox* EventsCount = nullptr;
   // "Step 3,4: Create Control Group and Learning NN"
   QPushButton* CreateGroups = nullptr;  // BitBtn1
   QPushButton* Learn = nullptr;         // SpeedButton3
@@ -102,13 +103,13 @@ struct TForm1Controls {
   QSpinBox* TestGroup = nullptr;        // "Test Group="
   QSpinBox* Recalculate = nullptr;      // "Recalculate after"
   QComboBox* Mix = nullptr;
-  QLabel* StepCounter = nullptr;
+  TTextBox* StepCounter = nullptr;
   QGroupBox* GroupBoxes[4] = {};  // in workflow::TGroup order
   QListView* GroupLists[4] = {};  // ListBox1, ListBox2, ListBox3, ListBox4
-  QLabel* WTexts[4] = {};
+  TTextBox* WTexts[4] = {};
   TGaugeBox* Gauges[4] = {};  // PaintBox4, PaintBox7, PaintBox5, PaintBox8
-  QLabel* LearningReliability = nullptr;
-  QLabel* TestReliability = nullptr;
+  TTextBox* LearningReliability = nullptr;
+  TTextBox* TestReliability = nullptr;
   QSplitter* YesSplitter = nullptr;  // Splitter2
   QSplitter* NoSplitter = nullptr;   // Splitter3
   QPushButton* Options = nullptr;    // BitBtn7

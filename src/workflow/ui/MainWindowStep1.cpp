@@ -19,6 +19,7 @@
 #include "common/Strings.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/MainWindowInternal.h"
+#include "workflow/ui/TextBox.h"
 
 namespace workflow_ui {
 
@@ -79,7 +80,7 @@ QWidget* TForm1::BuildStep1() {
   c_.Charts = new QListWidget(page);
   c_.Charts->setObjectName("ListBox5");
   left->addWidget(c_.Charts, 1);
-  c_.ChartStatus = new QLabel(page);
+  c_.ChartStatus = new TTextBox("", "2500 Charts <T>=12345.67 days Min=0.00", page);
   c_.ChartStatus->setObjectName("ChartStatus");
   left->addWidget(c_.ChartStatus);
 

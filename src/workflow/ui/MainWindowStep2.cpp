@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "workflow/ui/MainWindowInternal.h"
+#include "workflow/ui/TextBox.h"
 
 namespace workflow_ui {
 
@@ -83,7 +84,7 @@ QWidget* TForm1::BuildStep2() {
   glyphFont.setPixelSize(14);
   c_.Models->setFont(glyphFont);
   modelsLayout->addWidget(c_.Models);
-  c_.EventsCount = new QLabel(modelsBox);
+  c_.EventsCount = new TTextBox("", "0000 Events", modelsBox);
   c_.EventsCount->setObjectName("EventsCount");
   modelsLayout->addWidget(c_.EventsCount);
 

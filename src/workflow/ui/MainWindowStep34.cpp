@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include "workflow/ui/MainWindowInternal.h"
 #include "workflow/ui/OptionsDialog.h"
 #include "workflow/ui/ReliabilityWindow.h"
+#include "workflow/ui/TextBox.h"
 
 namespace workflow_ui {
 
@@ -34,10 +36,12 @@ using workflow::TGroup;
 constexpr TGroup kGroups[4] = {TGroup::LearnYes, TGroup::TestYes, TGroup::LearnNo, TGroup::TestNo};
 const char* const kListNames[4] = {"ListBox1", "ListBox2", "ListBox3", "ListBox4"};
 const char* const kGaugeNames[4] = {"PaintBox4", "PaintBox7", "PaintBox5", "PaintBox8"};
+constexpr qint64 kRunRefreshMs = 250;
+constexpr qint64 kStepTextMs = 100;
 
 int Index(TGroup g) { return static_cast<int>(g); }
 
-void SetColour(QLabel* label, const QColor& colour) {
+void SetColour(QWidget* label, const QColor& colour) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
@@ -71,14 +75,15 @@ QWidget* TForm1::BuildGroupBox(TGroup group, const QString& caption) {
   auto* box = new QGroupBox(caption);
   c_.GroupBoxes[i] = box;
   auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(3, 2, 3, 3);
+  layout->setContentsMargins(1, 2, 1, 2);
   layout->setSpacing(2);
   auto* header = new QHBoxLayout;
-  c_.WTexts[i] = new QLabel("W=", box);
+  c_.WTexts[i] = new TTextBox("W=", "Av \"YES\"=100.00 points", box);
   header->addWidget(c_.WTexts[i]);
   header->addStretch(1);
   if (group == TGroup::LearnYes || group == TGroup::TestYes) {
-    auto* reliability = new QLabel(box);
+    auto* reliability = new TTextBox("", "Learning Reliability=-10.0%", box);
+    reliability->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     (group == TGroup::LearnYes ? c_.LearningReliability : c_.TestReliability) = reliability;
     header->addWidget(reliability);
   }
@@ -130,7 +135,7 @@ QWidget* TForm1::BuildStep34() {
   c_.Recalculate = new QSpinBox;
   c_.Recalculate->setRange(10, 1000000);
   c_.Recalculate->setValue(study_.FOptions.RecalculateAfter);
-  c_.StepCounter = new QLabel("0 Step ");
+  c_.StepCounter = new TTextBox("0 Step ", "100000000 Step ");
   c_.StepCounter->setObjectName("StepCounter");
   c_.Options = Button(" Options", "BitBtn7");
   c_.DontKnow = Button("Calculate \"I don't know\" level", "BitBtn15");
@@ -166,7 +171,7 @@ QWidget* TForm1::BuildStep34() {
                         TGroup testing, const QString& testingCaption, QSplitter*& splitter) {
     auto* outer = new QGroupBox(caption);
     auto* layout = new QVBoxLayout(outer);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(0, 2, 0, 0);
     splitter = new QSplitter(Qt::Vertical, outer);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(BuildGroupBox(learning, learningCaption));
@@ -289,23 +294,39 @@ void TForm1::SpeedButton3Click() {
   study_.FOptions.StopTestReliability = reliab_->TestingThreshold();
   study_.FOptions.StopLearnReliability = reliab_->LearningThreshold();
 
-  workflow::TLearnCallbacks callbacks;
-  callbacks.Breathe = [this] {
-    c_.StepCounter->setText(QString::number(study_.FStep) + " Step ");
-    Breathe();
-  };
-  callbacks.Recalculated = [this] {
+  // The step counter, lists, texts, gauges and plot follow the run at most
+  // every kStepTextMs and kRunRefreshMs: each repaint costs about as much
+  // as a thousand learning steps, and recalculations come every few
+  // milliseconds; the window still processes its messages every 15 ms.
+  QElapsedTimer sinceRefresh, sinceStepText;
+  bool refreshPending = false;
+  auto refresh = [this, &refreshPending, &sinceRefresh] {
     ShowGroups();
     UpdateReliabilityTexts();
     RepaintGauges();
     reliab_->SetSteps(study_.FStep);
     reliab_->Plot()->update();
+    refreshPending = false;
+    sinceRefresh.restart();
+  };
+  workflow::TLearnCallbacks callbacks;
+  callbacks.Breathe = [this, &sinceStepText] {
+    if (!sinceStepText.isValid() || sinceStepText.elapsed() >= kStepTextMs) {
+      c_.StepCounter->setText(QString::number(study_.FStep) + " Step ");
+      sinceStepText.restart();
+    }
+    Breathe();
+  };
+  callbacks.Recalculated = [&] {
+    refreshPending = true;
+    if (!sinceRefresh.isValid() || sinceRefresh.elapsed() >= kRunRefreshMs) refresh();
   };
   workflow::TLearnResult result;
   {
     TBusyScope busy(*this);
     result = study_.LearnNeuroNet(callbacks);
   }
+  if (refreshPending) refresh();
   c_.StepCounter->setText(QString::number(study_.FStep) + " Step ");
   reliab_->SetSteps(study_.FStep);
   reliab_->Plot()->update();

@@ -1,0 +1,33 @@
+#pragma once
+// A one-line text that changes often (the step counter, the averages and
+// reliabilities of a learning run, the status texts of the timer). Unlike a
+// label, a new text only repaints the box: its size comes from a sample text
+// given once, so no layout of the window is redone while a run goes on.
+
+#include <QWidget>
+
+namespace workflow_ui {
+
+class TTextBox : public QWidget {
+  Q_OBJECT
+ public:
+  TTextBox(const QString& text, const QString& sizeSample, QWidget* parent = nullptr);
+
+  const QString& text() const { return text_; }
+  void setText(const QString& text);
+  // Alignment within the box (left and vertically centred by default).
+  void setAlignment(Qt::Alignment alignment);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QString text_;
+  QString sample_;
+  Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+}  // namespace workflow_ui
