@@ -18,6 +18,7 @@
 #include "natal/Generator.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/MainWindow.h"
+#include "workflow/ui/NetworkDialogs.h"
 #include "workflow/ui/NetworkDialogsScreenshots.h"
 #include "workflow/ui/OptionsDialog.h"
 #include "workflow/ui/ReliabilityWindow.h"
@@ -100,6 +101,10 @@ int SaveScreenshots(const QString& folder) {
   }
 
   workflow_ui::TForm1 form;
+  // The dialogs' files (generator options, network pairs) go to a scratch
+  // folder, never beside the program.
+  QTemporaryDir dialogFolder;
+  workflow_ui::InstallNetworkWindows(form, dialogFolder.path().toStdString());
   form.SetCommandLine({charts, model});
   form.show();
   Settle();

@@ -9,7 +9,9 @@
 #include <QApplication>
 
 #include "Screenshots.h"
+#include "common/Strings.h"
 #include "workflow/ui/MainWindow.h"
+#include "workflow/ui/NetworkDialogs.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
   if (arguments.size() == 2 && arguments[0] == "--screenshots") return neuro::SaveScreenshots(arguments[1]);
 
   workflow_ui::TForm1 form;
+  workflow_ui::InstallNetworkWindows(form, common::ProgramFolder());
   form.SetCommandLine(arguments);
   form.show();
   return app.exec();
