@@ -1,7 +1,10 @@
 // Measures a learning run inside the main window against the same run of
 // the bare study (what the command line does), and how soon "Break" ends a
-// run. Prints the figures; exits non-zero when a run inside the window is
-// slower than 80 % of the bare one or "Break" takes half a second or more.
+// run. Bare and window runs alternate three times and the best of each
+// counts, so that other load on the machine weighs less; the processor time
+// of the process is shown beside the wall time. Prints the figures; exits
+// non-zero when the best window run is slower than 80 % of the best bare
+// run or "Break" takes half a second or more.
 //
 //   neuro_responsiveness [STEPS]   (default 200000), with the demonstration
 //                                  files beside the program
@@ -14,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 #include "common/Strings.h"
 #include "workflow/ui/MainWindow.h"
@@ -23,9 +27,13 @@ namespace {
 
 struct TRun {
   double seconds = 0;
+  double cpuSeconds = 0;  // processor time of the whole process meanwhile
   std::int64_t steps = 0;
   double StepsPerSecond() const { return seconds > 0 ? steps / seconds : 0; }
+  double StepsPerCpuSecond() const { return cpuSeconds > 0 ? steps / cpuSeconds : 0; }
 };
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // The same groups and network for every run: a fresh network from the same
 // seed, learning from step 1.
@@ -39,8 +47,9 @@ TRun BareRun(workflow::TStudy& study, std::int64_t steps) {
   study.FOptions.MaxSteps = steps;
   QElapsedTimer clock;
   clock.start();
+  const double cpu = CpuSeconds();
   const workflow::TLearnResult r = study.LearnNeuroNet();
-  return {clock.nsecsElapsed() / 1e9, r.Steps};
+  return {clock.nsecsElapsed() / 1e9, CpuSeconds() - cpu, r.Steps};
 }
 
 TRun WindowRun(workflow_ui::TForm1& form, std::int64_t steps, int& timerTicks) {
@@ -49,9 +58,10 @@ TRun WindowRun(workflow_ui::TForm1& form, std::int64_t steps, int& timerTicks) {
   QSignalSpy ticks(form.Timer1(), &QTimer::timeout);
   QElapsedTimer clock;
   clock.start();
+  const double cpu = CpuSeconds();
   form.SpeedButton3Click();
   timerTicks = static_cast<int>(ticks.count());
-  return {clock.nsecsElapsed() / 1e9, form.Study().FStep};
+  return {clock.nsecsElapsed() / 1e9, CpuSeconds() - cpu, form.Study().FStep};
 }
 
 }  // namespace
@@ -81,16 +91,21 @@ int main(int argc, char** argv) {
   form.ReliabilityWindow().TestingThresholdEdit()->setValue(80);
   study.FOptions.StopTestReliability = 1e9;
 
-  int ticks = 0;
-  const TRun bare = BareRun(study, steps);
-  const TRun window = WindowRun(form, steps, ticks);
-  const TRun bareAgain = BareRun(study, steps);
-  const double bareSpeed = std::max(bare.StepsPerSecond(), bareAgain.StepsPerSecond());
-  const double ratio = window.StepsPerSecond() / bareSpeed;
-  std::printf("bare study:  %.0f steps/s (%lld steps in %.2f s; again %.0f steps/s)\n", bare.StepsPerSecond(),
-              static_cast<long long>(bare.steps), bare.seconds, bareAgain.StepsPerSecond());
-  std::printf("in window:   %.0f steps/s (%lld steps in %.2f s, %d timer ticks) = %.1f %% of the bare run\n",
-              window.StepsPerSecond(), static_cast<long long>(window.steps), window.seconds, ticks, 100 * ratio);
+  TRun bestBare, bestWindow;
+  for (int round = 1; round <= 3; ++round) {
+    int ticks = 0;
+    const TRun bare = BareRun(study, steps);
+    const TRun window = WindowRun(form, steps, ticks);
+    std::printf("round %d: bare %.0f steps/s (%.0f per cpu s), window %.0f steps/s (%.0f per cpu s, %d timer ticks)\n",
+                round, bare.StepsPerSecond(), bare.StepsPerCpuSecond(), window.StepsPerSecond(),
+                window.StepsPerCpuSecond(), ticks);
+    if (bare.StepsPerSecond() > bestBare.StepsPerSecond()) bestBare = bare;
+    if (window.StepsPerSecond() > bestWindow.StepsPerSecond()) bestWindow = window;
+  }
+  const double ratio = bestWindow.StepsPerSecond() / bestBare.StepsPerSecond();
+  std::printf("best: window %.0f steps/s = %.1f %% of the bare study's %.0f steps/s (processor time: %.1f %%)\n",
+              bestWindow.StepsPerSecond(), 100 * ratio, bestBare.StepsPerSecond(),
+              100 * bestWindow.StepsPerCpuSecond() / bestBare.StepsPerCpuSecond());
 
   // "Break" pressed at several moments of an endless run.
   study.FOptions.MaxSteps = 100000000;
