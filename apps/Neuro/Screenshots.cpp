@@ -66,7 +66,8 @@ QString MakeCharts(const QTemporaryDir& dir) {
 
 QString MakeModel(const QTemporaryDir& dir) {
   natal::TEvList model;
-  natal::GenerateModel(natal::TGeneratorOptions{}, natal::TGeneratorOrbs{}, natal::TGeneratorSets{}, model);
+  natal::GenerateModel(natal::TGeneratorOptions{}, natal::TGeneratorOrbs{}, natal::TGeneratorSets{},
+                       model);
   const QString name = dir.filePath("model.HYP");
   return model.SaveToFile(name.toStdString()) ? name : QString();
 }
@@ -75,7 +76,8 @@ QString MakeModel(const QTemporaryDir& dir) {
 // its moment text shows.
 void HoverDistribution(workflow_ui::TDataDistributionBox* box) {
   const QPointF centre(box->width() / 2.0, box->height() / 3.0);
-  QMouseEvent move(QEvent::MouseMove, centre, box->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, centre, box->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(box, &move);
 }
 

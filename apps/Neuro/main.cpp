@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Neuro");
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
-  if (arguments.size() == 2 && arguments[0] == "--screenshots") return neuro::SaveScreenshots(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == "--screenshots")
+    return neuro::SaveScreenshots(arguments[1]);
 
   workflow_ui::TForm1 form;
   workflow_ui::InstallNetworkWindows(form, common::ProgramFolder());

@@ -63,7 +63,8 @@ inline int MoonSign(const chartdata::TChartRecord& record) {
 
 // `n` charts at random moments of 1950..2020 with the Moon in `sign`: a
 // set whose controls a Moon-in-signs model tells apart.
-inline std::vector<chartdata::TChartRecord> MoonInSignCharts(int n, int sign, std::uint64_t seed = 3) {
+inline std::vector<chartdata::TChartRecord> MoonInSignCharts(int n, int sign,
+                                                             std::uint64_t seed = 3) {
   common::TRandom random(seed);
   std::vector<chartdata::TChartRecord> charts;
   const double t0 = astro::DateToChartTime(1950, 1, 1, 0);
@@ -91,7 +92,8 @@ class Scratch {
   Scratch() { EXPECT_TRUE(dir_.isValid()); }
   QString File(const QString& name) const { return dir_.filePath(name); }
 
-  QString Charts(const std::vector<chartdata::TChartRecord>& charts, const QString& name = "charts.qnt") const {
+  QString Charts(const std::vector<chartdata::TChartRecord>& charts,
+                 const QString& name = "charts.qnt") const {
     const QString file = File(name);
     const chartdata::TWriteResult r = chartdata::WriteChartFile(charts, file.toStdString());
     EXPECT_TRUE(r.Ok()) << r.Error;
@@ -111,13 +113,17 @@ class Scratch {
   QTemporaryDir dir_;
 };
 
-// `action` gets the active modal dialog as soon as there is one.
-inline void WhenModal(std::function<void(QDialog*)> action, int triesLeft = 500) {
-  QTimer::singleShot(10, [action = std::move(action), triesLeft]() mutable {
+// `action` gets the active modal dialog as soon as there is one, polled
+// every 10 ms for up to a minute (also while a long run breathes). The
+// polling ends with `context` (the window under test), so that it can never
+// reach a dialog of a later test.
+inline void WhenModal(QObject* context, std::function<void(QDialog*)> action,
+                      int triesLeft = 6000) {
+  QTimer::singleShot(10, context, [context, action = std::move(action), triesLeft]() mutable {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       action(dialog);
     } else if (triesLeft > 0) {
-      WhenModal(std::move(action), triesLeft - 1);
+      WhenModal(context, std::move(action), triesLeft - 1);
     }
   });
 }

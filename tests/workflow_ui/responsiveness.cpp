@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   const double groupSeconds = clock.nsecsElapsed() / 1e9;
   auto& study = form.Study();
   std::printf("charts %d, events %d, groups %zu/%zu/%zu/%zu made in %.2f s\n", study.ChartCount(),
-              study.EventCount(), study.FLearnYes.size(), study.FTestYes.size(), study.FLearnNo.size(),
-              study.FTestNo.size(), groupSeconds);
+              study.EventCount(), study.FLearnYes.size(), study.FTestYes.size(),
+              study.FLearnNo.size(), study.FTestNo.size(), groupSeconds);
   if (study.FLearnYes.empty() || study.FTestYes.empty()) return 1;
   // No threshold stop: every run makes all its steps.
   form.ReliabilityWindow().TestingThresholdEdit()->setValue(80);
@@ -96,16 +96,20 @@ int main(int argc, char** argv) {
     int ticks = 0;
     const TRun bare = BareRun(study, steps);
     const TRun window = WindowRun(form, steps, ticks);
-    std::printf("round %d: bare %.0f steps/s (%.0f per cpu s), window %.0f steps/s (%.0f per cpu s, %d timer ticks)\n",
-                round, bare.StepsPerSecond(), bare.StepsPerCpuSecond(), window.StepsPerSecond(),
-                window.StepsPerCpuSecond(), ticks);
+    std::printf(
+        "round %d: bare %.0f steps/s (%.0f per cpu s), window %.0f steps/s (%.0f per cpu s, %d "
+        "timer ticks)\n",
+        round, bare.StepsPerSecond(), bare.StepsPerCpuSecond(), window.StepsPerSecond(),
+        window.StepsPerCpuSecond(), ticks);
     if (bare.StepsPerSecond() > bestBare.StepsPerSecond()) bestBare = bare;
     if (window.StepsPerSecond() > bestWindow.StepsPerSecond()) bestWindow = window;
   }
   const double ratio = bestWindow.StepsPerSecond() / bestBare.StepsPerSecond();
-  std::printf("best: window %.0f steps/s = %.1f %% of the bare study's %.0f steps/s (processor time: %.1f %%)\n",
-              bestWindow.StepsPerSecond(), 100 * ratio, bestBare.StepsPerSecond(),
-              100 * bestWindow.StepsPerCpuSecond() / bestBare.StepsPerCpuSecond());
+  std::printf(
+      "best: window %.0f steps/s = %.1f %% of the bare study's %.0f steps/s (processor time: %.1f "
+      "%%)\n",
+      bestWindow.StepsPerSecond(), 100 * ratio, bestBare.StepsPerSecond(),
+      100 * bestWindow.StepsPerCpuSecond() / bestBare.StepsPerCpuSecond());
 
   // "Break" pressed at several moments of an endless run.
   study.FOptions.MaxSteps = 100000000;

@@ -25,9 +25,9 @@
 #include "workflow/ui/BusyAnimation.h"
 #include "workflow/ui/Gauge.h"
 #include "workflow/ui/MainWindow.h"
-#include "workflow/ui/TextBox.h"
 #include "workflow/ui/OptionsDialog.h"
 #include "workflow/ui/ReliabilityWindow.h"
+#include "workflow/ui/TextBox.h"
 
 namespace workflow_ui {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(GroupsReady, BreakEndsTheRunWithinHalfASecondWhileTheWindowLives) {
   const auto& c = form.Controls();
   QSignalSpy ticks(form.Timer1(), &QTimer::timeout);
   bool checkedDuringRun = false;
-  QTimer::singleShot(700, [&] {
+  QTimer::singleShot(700, &form, [&] {
     checkedDuringRun = true;
     EXPECT_TRUE(study().FLearning);
     EXPECT_FALSE(c.Step1Panel->isEnabled());
@@ -76,7 +76,7 @@ TEST_F(GroupsReady, BreakEndsTheRunWithinHalfASecondWhileTheWindowLives) {
     EXPECT_EQ(study().FLearnYes.size(), learning);
   });
   QElapsedTimer sinceBreak;
-  QTimer::singleShot(1300, [&] {
+  QTimer::singleShot(1300, &form, [&] {
     sinceBreak.start();
     c.Break->click();
   });
@@ -97,7 +97,7 @@ TEST_F(GroupsReady, BreakEndsTheRunWithinHalfASecondWhileTheWindowLives) {
 
 TEST_F(GroupsReady, TheReliabilityWindowsBreakEndsTheRunToo) {
   Prepare(window_test::SpacedCharts(30));
-  QTimer::singleShot(400, [&] { form.ReliabilityWindow().BreakButton()->click(); });
+  QTimer::singleShot(400, &form, [&] { form.ReliabilityWindow().BreakButton()->click(); });
   QElapsedTimer clock;
   clock.start();
   form.SpeedButton3Click();
@@ -113,7 +113,7 @@ TEST_F(GroupsReady, TheTestingThresholdEndsTheRunWithItsMessage) {
   form.ReliabilityWindow().TestingThresholdEdit()->setValue(1);
   study().FOptions.MaxSteps = 200000;
   QString message;
-  window_test::WhenModal([&](QDialog* d) {
+  window_test::WhenModal(&form, [&](QDialog* d) {
     auto* box = qobject_cast<QMessageBox*>(d);
     ASSERT_NE(box, nullptr);
     message = box->text();
@@ -124,7 +124,8 @@ TEST_F(GroupsReady, TheTestingThresholdEndsTheRunWithItsMessage) {
   EXPECT_EQ(study().FStep % 10, 0);
   EXPECT_LT(study().FStep, 200000);
   EXPECT_GE(study().FTestReliability, 1.0);
-  const QRegularExpression text("^The learning process is finished\\.The reliability is ([ 0-9.]{5,})%$");
+  const QRegularExpression text(
+      "^The learning process is finished\\.The reliability is ([ 0-9.]{5,})%$");
   const auto match = text.match(message);
   ASSERT_TRUE(match.hasMatch()) << message.toStdString();
   EXPECT_NEAR(match.captured(1).trimmed().toDouble(), study().FTestReliability, 0.05);
@@ -133,7 +134,7 @@ TEST_F(GroupsReady, TheTestingThresholdEndsTheRunWithItsMessage) {
 
 TEST_F(GroupsReady, RandomizeNNShowsZeroPointsEverywhere) {
   Prepare(window_test::SpacedCharts(20));
-  QTimer::singleShot(300, [&] { form.SpeedButton4Click(); });
+  QTimer::singleShot(300, &form, [&] { form.SpeedButton4Click(); });
   form.SpeedButton3Click();
   form.Controls().RandomizeNN->click();
   for (int g = 0; g < 4; ++g) {
@@ -157,7 +158,7 @@ TEST_F(GroupsReady, DontKnowLevelAndRandomizeTestingGroup) {
 
   // The animation runs while the testing persons are recomputed.
   bool animated = false;
-  QTimer::singleShot(0, [&] { animated = c.Animation->Running() && form.Busy(); });
+  QTimer::singleShot(0, &form, [&] { animated = c.Animation->Running() && form.Busy(); });
   const double before = study().FTestYes[0].Birth.Time;
   c.RandomizeDT->setValue(1);
   c.RandomizeTesting->click();
@@ -170,7 +171,7 @@ TEST_F(GroupsReady, DontKnowLevelAndRandomizeTestingGroup) {
 TEST_F(GroupsReady, BreakInTheProgressWindowLeavesPartialGroups) {
   Prepare(window_test::SpacedCharts(60));
   bool progressShown = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &form, [&] {
     progressShown = common_ui::TTT_Progr::Instance().isVisible();
     EXPECT_FALSE(form.Controls().Step1Panel->isEnabled());
     common_ui::TTT_Progr::Instance().BitBtn1()->click();
@@ -181,12 +182,13 @@ TEST_F(GroupsReady, BreakInTheProgressWindowLeavesPartialGroups) {
   const auto made = study().FLearnYes.size() + study().FTestYes.size();
   EXPECT_LT(made, 60u);
   EXPECT_EQ(study().FLearnYes.size(), study().FLearnNo.size());
-  EXPECT_EQ(form.Controls().GroupLists[0]->model()->rowCount(), static_cast<int>(study().FLearnYes.size()));
+  EXPECT_EQ(form.Controls().GroupLists[0]->model()->rowCount(),
+            static_cast<int>(study().FLearnYes.size()));
 }
 
 TEST_F(GroupsReady, ClosingDuringARunBreaksItAndClosesAfterwards) {
   Prepare(window_test::SpacedCharts(20));
-  QTimer::singleShot(300, [&] { form.close(); });
+  QTimer::singleShot(300, &form, [&] { form.close(); });
   QElapsedTimer clock;
   clock.start();
   form.SpeedButton3Click();
@@ -223,7 +225,7 @@ TEST(OptionsDialog, OkStoresTheSettingsCancelDoesNot) {
   TForm1 form;
   auto& settings = form.Study().FSettings;
   const neural::TNetSettings original = settings;
-  window_test::WhenModal([](QDialog* d) {
+  window_test::WhenModal(&form, [](QDialog* d) {
     auto* dialog = qobject_cast<TWKestrovaOpt*>(d);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Neuro Net Options");
@@ -233,7 +235,7 @@ TEST(OptionsDialog, OkStoresTheSettingsCancelDoesNot) {
   form.Controls().Options->click();
   EXPECT_EQ(settings, original);
 
-  window_test::WhenModal([](QDialog* d) {
+  window_test::WhenModal(&form, [](QDialog* d) {
     auto* dialog = qobject_cast<TWKestrovaOpt*>(d);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->InputHiddenBox()->currentText(), "Sigmoid");
@@ -287,7 +289,8 @@ TEST(ReliabilityWindow, ShowsTheHistoriesAndStaysOnTop) {
   const QImage testingOnly = window.Plot()->grab().toImage();
   int blueAfter = 0;
   for (int y = 0; y < testingOnly.height(); ++y)
-    for (int x = 0; x < testingOnly.width(); ++x) blueAfter += testingOnly.pixelColor(x, y) == QColor(Qt::blue);
+    for (int x = 0; x < testingOnly.width(); ++x)
+      blueAfter += testingOnly.pixelColor(x, y) == QColor(Qt::blue);
   EXPECT_LT(blueAfter, blue);  // only the "Learning max=" line is left in blue
 }
 

@@ -61,7 +61,8 @@ TEST(MainWindow, EnablingRulesFollowChartsEventsAndGroups) {
   struct Case {
     int charts, events;
     bool modelButtons, step3;
-  } cases[] = {{0, 0, false, false}, {10, 6, false, false}, {11, 5, true, false}, {11, 6, true, true}};
+  } cases[] = {
+      {0, 0, false, false}, {10, 6, false, false}, {11, 5, true, false}, {11, 6, true, true}};
   Scratch scratch;
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.charts << " charts, " << k.events << " events");
@@ -99,8 +100,10 @@ TEST(MainWindow, LearnNeedsEveryGroupAndDeleteNeedsASelection) {
   ASSERT_FALSE(study.FTestNo.empty());
   ASSERT_FALSE(study.FLearnYes.empty());
   EXPECT_TRUE(form.Controls().Learn->isEnabled());
-  EXPECT_EQ(form.Controls().GroupLists[0]->model()->rowCount(), static_cast<int>(study.FLearnYes.size()));
-  EXPECT_EQ(form.Controls().GroupLists[3]->toolTip(), QString("%1 Charts").arg(study.FTestNo.size()));
+  EXPECT_EQ(form.Controls().GroupLists[0]->model()->rowCount(),
+            static_cast<int>(study.FLearnYes.size()));
+  EXPECT_EQ(form.Controls().GroupLists[3]->toolTip(),
+            QString("%1 Charts").arg(study.FTestNo.size()));
   // One empty group is enough to keep the run disabled.
   study.FTestNo.clear();
   form.Timer1Timer();
@@ -180,7 +183,8 @@ TEST(MainWindow, AFileOfAnotherKindAddsNothingButIsReportedLoaded) {
   EXPECT_EQ(form.Study().ChartCount(), 0);
   EXPECT_EQ(form.Controls().StatusBar->currentMessage(), other + " file loaded");
   form.LoadChartFile(scratch.File("absent.qnt"));
-  EXPECT_EQ(form.Controls().StatusBar->currentMessage(), scratch.File("absent.qnt") + " file loaded");
+  EXPECT_EQ(form.Controls().StatusBar->currentMessage(),
+            scratch.File("absent.qnt") + " file loaded");
 }
 
 TEST(MainWindow, ReadChartsDialogOffersTheFourKindsInTheProgramFolder) {
@@ -189,7 +193,7 @@ TEST(MainWindow, ReadChartsDialogOffersTheFourKindsInTheProgramFolder) {
   TForm1 form;
   QStringList filters;
   QString folder;
-  window_test::WhenModal([&](QDialog* d) {
+  window_test::WhenModal(&form, [&](QDialog* d) {
     auto* dialog = qobject_cast<QFileDialog*>(d);
     ASSERT_NE(dialog, nullptr);
     filters = dialog->nameFilters();
@@ -205,7 +209,7 @@ TEST(MainWindow, ReadChartsDialogOffersTheFourKindsInTheProgramFolder) {
   EXPECT_EQ(QDir(folder), QDir(QString::fromStdString(common::ProgramFolder())));
   EXPECT_EQ(form.Study().ChartCount(), 4);
   // Cancelled: nothing more, the statistics are computed all the same.
-  window_test::WhenModal([](QDialog* d) { d->reject(); });
+  window_test::WhenModal(&form, [](QDialog* d) { d->reject(); });
   form.Controls().ReadCharts->click();
   EXPECT_EQ(form.Study().ChartCount(), 4);
   EXPECT_GT(form.Study().FMeanDistance, 0);
@@ -285,7 +289,7 @@ TEST(ModelTab, OpenTwiceDeleteSelectedAndClear) {
   form.LoadChartFile(scratch.Charts(SpacedCharts(11)));
   form.Timer1Timer();
   auto openModel = [&] {
-    window_test::WhenModal([&](QDialog* d) {
+    window_test::WhenModal(&form, [&](QDialog* d) {
       auto* dialog = qobject_cast<QFileDialog*>(d);
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->nameFilters(), QStringList{"Model (*.HYP)"});
@@ -314,7 +318,7 @@ TEST(ModelTab, OpenTwiceDeleteSelectedAndClear) {
 
   // A cancelled open keeps the model and still builds a new network.
   const neural::TNeuroNet* before = study.FNet.get();
-  window_test::WhenModal([](QDialog* d) { d->reject(); });
+  window_test::WhenModal(&form, [](QDialog* d) { d->reject(); });
   form.Controls().OpenModel->click();
   EXPECT_EQ(study.EventCount(), 10);
   EXPECT_NE(study.FNet.get(), before);
@@ -329,7 +333,8 @@ TEST(ModelTab, GeneratorAndEditorHooks) {
   auto& study = form.Study();
   for (int s = 1; s <= 3; ++s) study.FModel.Add(window_test::InSign(0, s));
   form.Hooks().Generator = [](TForm1&) {
-    return std::optional<std::vector<natal::TEvRecord>>({window_test::InSign(1, 1), window_test::InSign(1, 2)});
+    return std::optional<std::vector<natal::TEvRecord>>(
+        {window_test::InSign(1, 1), window_test::InSign(1, 2)});
   };
   form.Hooks().Editor = [](TForm1&) {
     return std::optional<std::vector<natal::TEvRecord>>({window_test::InSign(2, 5)});

@@ -35,7 +35,11 @@ struct ScaleCase {
 TEST(ScaleSteps, LabelsFollowTheDecimalStepRule) {
   const ScaleCase cases[] = {
       // 0..1: r f = 1 is not above 1, so f = 10; 1 itself equals the maximum.
-      {"unit range", 0, 1, 10, {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}},
+      {"unit range",
+       0,
+       1,
+       10,
+       {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}},
       // hours of the day: f = 0.1 gives lo 0, hi 2, so x2: a label every 5 h.
       {"hours", 0, 24, 0.2, {"0", "5", "10", "15", "20"}},
       // r = 10: no search; lo 0 and hi 10 stay.
@@ -129,7 +133,8 @@ TEST(Gauge, ValueHeldWithinTheScale) {
   struct Case {
     double w;
     int x;
-  } cases[] = {{130, 319}, {-5, 0}, {100, 319}, {0, 0}, {50, 160}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+  } cases[] = {{130, 319}, {-5, 0},   {100, 319},
+               {0, 0},     {50, 160}, {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
     EXPECT_EQ(GaugeLayout(320, c.w, 50).ValueX, c.x);
@@ -141,7 +146,8 @@ TEST(Gauge, StripesFromBlueToRedAndTheDontKnowMark) {
   ASSERT_EQ(g.Stripes.size(), 101u);
   EXPECT_EQ(g.Stripes.front().Left, 0);
   EXPECT_EQ(g.Stripes.back().Right, 320);
-  for (std::size_t i = 1; i < g.Stripes.size(); ++i) EXPECT_EQ(g.Stripes[i].Left, g.Stripes[i - 1].Right);
+  for (std::size_t i = 1; i < g.Stripes.size(); ++i)
+    EXPECT_EQ(g.Stripes[i].Left, g.Stripes[i - 1].Right);
   EXPECT_EQ(g.Stripes.front().B, 255);
   EXPECT_EQ(g.Stripes.front().R, 0);
   EXPECT_EQ(g.Stripes[50].R, 128);  // 127.5 rounded away from zero

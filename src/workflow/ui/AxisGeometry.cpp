@@ -24,7 +24,8 @@ std::string LabelText(double v, const std::string& unit) {
 
 // x m 10^e, dividing by the exact power of ten where e < 0.
 double ScaledBy(int exponent, int multiplier, double x) {
-  return exponent >= 0 ? x * multiplier * std::pow(10.0, exponent) : x * multiplier / std::pow(10.0, -exponent);
+  return exponent >= 0 ? x * multiplier * std::pow(10.0, exponent)
+                       : x * multiplier / std::pow(10.0, -exponent);
 }
 
 TScaleStep MakeStep(int exponent, int multiplier, double maximum, double minimum) {
@@ -53,7 +54,8 @@ double TScaleStep::Scaled(double x) const { return ScaledBy(Exponent, Multiplier
 
 double TScaleStep::ValueOf(double k) const {
   // + 0.0 turns the -0 of k = trunc(-0.3) into 0.
-  return 0.0 + (Exponent >= 0 ? k / (Multiplier * std::pow(10.0, Exponent)) : k * std::pow(10.0, -Exponent) / Multiplier);
+  return 0.0 + (Exponent >= 0 ? k / (Multiplier * std::pow(10.0, Exponent))
+                              : k * std::pow(10.0, -Exponent) / Multiplier);
 }
 
 std::optional<TScaleStep> FindScaleStep(double maximum, double minimum) {
@@ -71,7 +73,8 @@ std::optional<TScaleStep> FindScaleStep(double maximum, double minimum) {
     step = MakeStep(exponent, 5, maximum, minimum);
   else if (span == 1 || span == 2)
     step = MakeStep(exponent, 2, maximum, minimum);
-  if (!std::isfinite(step.Factor) || step.Factor == 0 || !std::isfinite(step.Lo) || !std::isfinite(step.Hi))
+  if (!std::isfinite(step.Factor) || step.Factor == 0 || !std::isfinite(step.Lo) ||
+      !std::isfinite(step.Hi))
     return std::nullopt;
   return step;
 }

@@ -22,11 +22,11 @@ namespace workflow_ui {
 // come out as exactly as the decimal numbers they stand for.
 struct TScaleStep {
   int Exponent = 0;
-  int Multiplier = 1;  // 1, 2 or 5
-  double Factor = 1;   // f: labels are at whole multiples of 1 / f
-  double Lo = 0;       // trunc(f minimum)
-  double Hi = 0;       // trunc(f maximum)
-  double Scaled(double x) const;  // f x
+  int Multiplier = 1;              // 1, 2 or 5
+  double Factor = 1;               // f: labels are at whole multiples of 1 / f
+  double Lo = 0;                   // trunc(f minimum)
+  double Hi = 0;                   // trunc(f maximum)
+  double Scaled(double x) const;   // f x
   double ValueOf(double k) const;  // k / f
 };
 

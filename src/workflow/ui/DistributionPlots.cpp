@@ -4,9 +4,9 @@
 #include <QPainter>
 
 #include "astro/MomentText.h"
-#include "workflow/ui/StudyHeader.h"
 #include "workflow/ui/AxisPainter.h"
 #include "workflow/ui/PlotLayout.h"
+#include "workflow/ui/StudyHeader.h"
 
 namespace workflow_ui {
 
