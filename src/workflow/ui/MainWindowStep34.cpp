@@ -274,11 +274,16 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::SpeedButton6Click() {
   if (Busy() || study_.FLearning) return;
+  const std::uint64_t seed = workflow::ClockSeed();
+  if (study_.ChartCount() < 6) {
+    study_.RandomizeTestingGroup(seed);  // seeds and stops
+    return;
+  }
   TBusyScope busy(*this);
   c_.Animation->Start();
   workflow::TStudyCallbacks callbacks;
   callbacks.Breathe = &TForm1::Breathe;
-  study_.RandomizeTestingGroup(workflow::ClockSeed(), callbacks);
+  study_.RandomizeTestingGroup(seed, callbacks);
   c_.Animation->Stop();
 }
 
