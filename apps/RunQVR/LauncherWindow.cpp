@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace launcher {

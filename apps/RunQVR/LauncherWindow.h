@@ -23,7 +23,8 @@ class TForm1 : public QMainWindow {
 
   // Starts `program` from `folder` with `arguments`, without waiting for
   // it; the result is not looked at. Tests replace it.
-  std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)> Starter;
+  std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>
+      Starter;
   // The folder the programs are expected in (the launcher's own).
   QString ProgramFolder;
   // How long clicks stay ignored after a start, in milliseconds.

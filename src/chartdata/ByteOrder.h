@@ -32,7 +32,10 @@ class ByteWriter {
   }
   // Moves to an absolute offset inside the block.
   void Seek(std::size_t pos) {
-    if (pos <= block_.size()) pos_ = pos; else overrun_ = true;
+    if (pos <= block_.size())
+      pos_ = pos;
+    else
+      overrun_ = true;
   }
 
   std::size_t Position() const { return pos_; }
@@ -77,7 +80,10 @@ class ByteReader {
     if (Fits(n)) pos_ += n;
   }
   void Seek(std::size_t pos) {
-    if (pos <= block_.size()) pos_ = pos; else overrun_ = true;
+    if (pos <= block_.size())
+      pos_ = pos;
+    else
+      overrun_ = true;
   }
 
   std::size_t Position() const { return pos_; }
@@ -94,7 +100,8 @@ class ByteReader {
   std::uint64_t Get(std::size_t n) {
     if (!Fits(n)) return 0;
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(block_[pos_ + i]) << (8 * i);
+    for (std::size_t i = 0; i < n; ++i)
+      v |= static_cast<std::uint64_t>(block_[pos_ + i]) << (8 * i);
     pos_ += n;
     return v;
   }

@@ -18,7 +18,7 @@ struct KindInfo {
   int kind;
   std::string_view extension;  // upper case
   std::string_view name;
-  std::size_t recordSize;      // 0 for text lines
+  std::size_t recordSize;  // 0 for text lines
 };
 
 constexpr KindInfo kKinds[] = {
@@ -76,7 +76,8 @@ void TBDFileLoader::FileCloser::operator()(std::FILE* f) const {
 
 int GetChartFileKind(std::string_view fileName) {
   const std::size_t slash = fileName.find_last_of('/');
-  const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  const std::string_view base =
+      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
   const std::size_t dot = base.find_last_of('.');
   if (dot == std::string_view::npos) return ChartKindNone;
   const std::string ext = UpperAscii(base.substr(dot));
@@ -159,7 +160,8 @@ int ReadChartRecord(TBDFileLoader& loader, TChartRecord& record) {
       record = LoadChartRecord(std::span<const std::uint8_t, TChartRecord::StoredSize>(buffer));
       break;
     case ChartKindTarvex:
-      record = TarvexToChartRecord(std::span<const std::uint8_t, TarvexRecordSize>(buffer, TarvexRecordSize));
+      record = TarvexToChartRecord(
+          std::span<const std::uint8_t, TarvexRecordSize>(buffer, TarvexRecordSize));
       break;
   }
   return ReadOk;

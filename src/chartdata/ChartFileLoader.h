@@ -35,8 +35,8 @@ inline constexpr std::size_t VellmarWindowsRecordSize = 228;
 
 // Results of ReadChartRecord.
 inline constexpr int ReadOk = 0;
-inline constexpr int ReadIoError = 1;    // an input/output error or a truncated record
-inline constexpr int ReadBadLine = 2;    // a Vellmar Dos line that does not parse
+inline constexpr int ReadIoError = 1;  // an input/output error or a truncated record
+inline constexpr int ReadBadLine = 2;  // a Vellmar Dos line that does not parse
 
 // The open chart file. One loader serves any of the four formats; it closes
 // its file when destroyed.
@@ -55,8 +55,8 @@ struct TBDFileLoader {
     void operator()(std::FILE* f) const;
   };
   std::unique_ptr<std::FILE, FileCloser> file;
-  std::size_t position = 0;    // 1-based number of the last record or line read
-  bool finished = true;        // set at the end and after an error: nothing more is read
+  std::size_t position = 0;  // 1-based number of the last record or line read
+  bool finished = true;      // set at the end and after an error: nothing more is read
 };
 
 // The kind of a file name's extension (compared without regard to case);
@@ -104,9 +104,9 @@ struct TUnreadRecord {
 struct TChartFileContents {
   ChartFileStatus Status = ChartFileStatus::Ok;
   int Kind = ChartKindNone;
-  std::string Error;                    // one line, when Status is not Ok
-  std::vector<TChartRecord> Records;    // every record read, in file order (deleted ones too)
-  std::vector<TUnreadRecord> Unread;    // the records or lines that could not be read
+  std::string Error;                  // one line, when Status is not Ok
+  std::vector<TChartRecord> Records;  // every record read, in file order (deleted ones too)
+  std::vector<TUnreadRecord> Unread;  // the records or lines that could not be read
 };
 
 // Reads every record of a chart file. `progress`, when given, is called

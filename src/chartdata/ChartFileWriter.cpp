@@ -13,7 +13,8 @@ void AppendBytes(std::string& out, const std::uint8_t* data, std::size_t n) {
   out.append(reinterpret_cast<const char*>(data), n);
 }
 
-void AppendRecord(std::string& out, int kind, const TChartRecord& record, const TarvexPositionsFn& positions) {
+void AppendRecord(std::string& out, int kind, const TChartRecord& record,
+                  const TarvexPositionsFn& positions) {
   switch (kind) {
     case ChartKindQuintara:
       AppendBytes(out, StoreChartRecord(record).data(), TChartRecord::StoredSize);

@@ -21,7 +21,9 @@ struct WriteFields {
     w.Bytes(s.chars, N);
   }
   template <class T, std::size_t N>
-  void Bytes(const std::array<T, N>& a) { w.Bytes(a.data(), N * sizeof(T)); }
+  void Bytes(const std::array<T, N>& a) {
+    w.Bytes(a.data(), N * sizeof(T));
+  }
 };
 
 struct ReadFields {
@@ -36,12 +38,14 @@ struct ReadFields {
     r.Bytes(s.chars, N);
   }
   template <class T, std::size_t N>
-  void Bytes(std::array<T, N>& a) { r.Bytes(a.data(), N * sizeof(T)); }
+  void Bytes(std::array<T, N>& a) {
+    r.Bytes(a.data(), N * sizeof(T));
+  }
 };
 
 std::int16_t Clamp16(std::int32_t v) {
-  return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
-                                                            std::numeric_limits<std::int16_t>::max()));
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(
+      v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 }  // namespace
@@ -77,7 +81,9 @@ common::TBirthData ChartRecordToBirthData(const TChartRecord& record) {
 }
 
 common::TBirthData ComputableBirthData(const TChartRecord& record) {
-  auto sane = [](double x, double limit) { return std::isfinite(x) ? std::clamp(x, -limit, limit) : 0.0; };
+  auto sane = [](double x, double limit) {
+    return std::isfinite(x) ? std::clamp(x, -limit, limit) : 0.0;
+  };
   common::TBirthData b = ChartRecordToBirthData(record);
   b.Time = sane(b.Time, 1e6);
   b.Zone = sane(b.Zone, 1e6);
@@ -106,7 +112,8 @@ BirthDataBytes StoreBirthData(const common::TBirthData& birth) {
   return bytes;
 }
 
-common::TBirthData LoadBirthData(std::span<const std::uint8_t, common::TBirthData::StoredSize> bytes) {
+common::TBirthData LoadBirthData(
+    std::span<const std::uint8_t, common::TBirthData::StoredSize> bytes) {
   common::TBirthData birth;
   ByteReader r(bytes);
   ReadFields io{r};

@@ -121,9 +121,13 @@ struct SizeCounter {
   constexpr void I32(const std::int32_t&) { n += 4; }
   constexpr void F64(const double&) { n += 8; }
   template <std::size_t N>
-  constexpr void Str(const common::ShortString<N>&) { n += N + 1; }
+  constexpr void Str(const common::ShortString<N>&) {
+    n += N + 1;
+  }
   template <class T, std::size_t N>
-  constexpr void Bytes(const std::array<T, N>&) { n += N * sizeof(T); }
+  constexpr void Bytes(const std::array<T, N>&) {
+    n += N * sizeof(T);
+  }
 };
 constexpr std::size_t SerialisedChartRecordSize() {
   const TChartRecord r{};
@@ -173,7 +177,8 @@ void BirthDataToChartRecord(const common::TBirthData& birth, TChartRecord& recor
 
 // Birth data as their 131 stored bytes and back.
 BirthDataBytes StoreBirthData(const common::TBirthData& birth);
-common::TBirthData LoadBirthData(std::span<const std::uint8_t, common::TBirthData::StoredSize> bytes);
+common::TBirthData LoadBirthData(
+    std::span<const std::uint8_t, common::TBirthData::StoredSize> bytes);
 
 // True when Year, Month and Day are equal and Time, Zone, Latitude and
 // Longitude are exactly equal; names and places are not compared.

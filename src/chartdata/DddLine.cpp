@@ -96,8 +96,8 @@ bool DddLineToChartRecord(std::string_view line, TChartRecord& record) {
 
 std::string ChartRecordToDddLine(const TChartRecord& record) {
   std::string name = common::WinToDos(record.Name.View());
-  std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\n' || c == '\r'; },
-                  '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == ' ' || c == '\n' || c == '\r'; }, '_');
   while (!name.empty() && name.back() == '_') name.pop_back();
   if (name.empty()) name = "_";
 

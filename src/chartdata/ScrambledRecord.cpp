@@ -26,7 +26,8 @@ void RestoreScrambledRecord(TChartRecord& record) {
   record.Address.fill('\0');
 
   for (std::size_t i = 0; i < record.Name.len; ++i)
-    record.Name.chars[i] = static_cast<char>(static_cast<std::uint8_t>(record.Name.chars[i]) ^ mask);
+    record.Name.chars[i] =
+        static_cast<char>(static_cast<std::uint8_t>(record.Name.chars[i]) ^ mask);
   record.Year = XorLow(record.Year, mask);
   record.Month = XorLow(record.Month, mask);
   record.Day = XorLow(record.Day, mask);

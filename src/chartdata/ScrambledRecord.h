@@ -20,8 +20,8 @@
 namespace chartdata {
 
 inline constexpr std::array<std::uint8_t, 5> ScrambleMarker = {0x1B, 0xD7, 0x05, 0xA9, 0x7E};
-inline constexpr std::size_t ScrambleMarkerOffset = RecordOffset::Address;     // 299
-inline constexpr std::size_t ScrambleSeedOffset = RecordOffset::Address + 5;   // 304, 305
+inline constexpr std::size_t ScrambleMarkerOffset = RecordOffset::Address;    // 299
+inline constexpr std::size_t ScrambleSeedOffset = RecordOffset::Address + 5;  // 304, 305
 
 inline constexpr unsigned ScrambleMaskFactor = 167;
 inline constexpr unsigned ScrambleMaskOffset = 59;

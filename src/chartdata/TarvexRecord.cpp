@@ -58,7 +58,8 @@ TChartRecord TarvexToChartRecord(std::span<const std::uint8_t, TarvexRecordSize>
   rec.Time = SecondsToSex(r.I32());
 
   const std::int64_t m = r.I16();
-  const double zone = static_cast<double>(std::llabs(m) / 60) + static_cast<double>(std::llabs(m) % 60) / 100.0;
+  const double zone =
+      static_cast<double>(std::llabs(m) / 60) + static_cast<double>(std::llabs(m) % 60) / 100.0;
   rec.Zone = m > 0 ? -zone : (m < 0 ? zone : 0.0);
 
   const std::int64_t lat = r.I32();
@@ -74,7 +75,8 @@ TChartRecord TarvexToChartRecord(std::span<const std::uint8_t, TarvexRecordSize>
   return rec;
 }
 
-TarvexRecordBytes ChartRecordToTarvex(const TChartRecord& record, const TTarvexPositions& positions) {
+TarvexRecordBytes ChartRecordToTarvex(const TChartRecord& record,
+                                      const TTarvexPositions& positions) {
   TarvexRecordBytes bytes{};
   ByteWriter w(bytes);
   w.U8(static_cast<std::uint8_t>(record.Month));

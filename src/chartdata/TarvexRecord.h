@@ -62,6 +62,7 @@ TChartRecord TarvexToChartRecord(std::span<const std::uint8_t, TarvexRecordSize>
 
 // The Tarvex record of a chart record with its computed positions. Values
 // too large for their field are saturated to the field's range.
-TarvexRecordBytes ChartRecordToTarvex(const TChartRecord& record, const TTarvexPositions& positions);
+TarvexRecordBytes ChartRecordToTarvex(const TChartRecord& record,
+                                      const TTarvexPositions& positions);
 
 }  // namespace chartdata

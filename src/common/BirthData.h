@@ -21,8 +21,8 @@ struct TBirthData {
   double Time = 0;           // local clock time, sexagesimal hours (12.3045 = 12 h 30 min 45 s)
   double Zone = 0;           // sexagesimal hours east of Greenwich; UT = Time - Zone
   ShortString<78> Place;
-  double Latitude = 0;       // sexagesimal degrees, north positive
-  double Longitude = 0;      // sexagesimal degrees, east positive
+  double Latitude = 0;                     // sexagesimal degrees, north positive
+  double Longitude = 0;                    // sexagesimal degrees, east positive
   std::array<std::uint8_t, 8> Reserved{};  // never read by the engine
 
   static constexpr std::size_t StoredSize = 131;

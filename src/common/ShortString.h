@@ -31,7 +31,9 @@ struct ShortString {
   bool Empty() const { return len == 0; }
   static constexpr std::size_t capacity = Capacity;
 
-  friend bool operator==(const ShortString& a, const ShortString& b) { return a.View() == b.View(); }
+  friend bool operator==(const ShortString& a, const ShortString& b) {
+    return a.View() == b.View();
+  }
 };
 
 }  // namespace common

@@ -26,9 +26,10 @@ TConvertResult ReadChartFileSourceAs(const std::string& path, int kind) {
       continue;
     }
     const bool line = kind == chartdata::ChartKindVellmarDos;
-    result.Skipped.push_back({line ? TReadError::Unit::Line : TReadError::Unit::Record,
-                              static_cast<int>(chartdata::ChartFilePosition(loader)), std::string(),
-                              read == chartdata::ReadBadLine ? "not a chart line" : "cannot read the record"});
+    result.Skipped.push_back(
+        {line ? TReadError::Unit::Line : TReadError::Unit::Record,
+         static_cast<int>(chartdata::ChartFilePosition(loader)), std::string(),
+         read == chartdata::ReadBadLine ? "not a chart line" : "cannot read the record"});
   }
   chartdata::CloseChartFile(loader);
   return result;

@@ -25,7 +25,9 @@ std::vector<std::string> TConverterSession::ErrorTexts() const {
   return texts;
 }
 
-std::string TConverterSession::StatusText() const { return std::to_string(result_.Charts.size()) + " records"; }
+std::string TConverterSession::StatusText() const {
+  return std::to_string(result_.Charts.size()) + " records";
+}
 
 std::string TConverterSession::ProposedName(const std::string& extension) const {
   return clicked_.empty() ? std::string() : WithExtension(clicked_, extension);

@@ -35,7 +35,8 @@ class TConverterSession {
   // Write the charts to `chosenName` with its extension replaced by ".QNT"
   // or ".ZBS"; `written` receives the name actually written. False with a
   // message when the file cannot be written (an existing file stays as it was).
-  bool ConvertToQuintara(const std::string& chosenName, std::string& written, std::string& error) const;
+  bool ConvertToQuintara(const std::string& chosenName, std::string& written,
+                         std::string& error) const;
   bool ConvertToZet(const std::string& chosenName, std::string& written, std::string& error) const;
 
  private:

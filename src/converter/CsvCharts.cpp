@@ -12,9 +12,18 @@
 namespace converter {
 namespace {
 
-enum Column { ColName, ColDate, ColTime, ColZone, ColPlace, ColLatitude, ColLongitude, ColumnCount };
-constexpr std::array<std::string_view, ColumnCount> ColumnNames{"name",  "date",     "time",     "zone",
-                                                                "place", "latitude", "longitude"};
+enum Column {
+  ColName,
+  ColDate,
+  ColTime,
+  ColZone,
+  ColPlace,
+  ColLatitude,
+  ColLongitude,
+  ColumnCount
+};
+constexpr std::array<std::string_view, ColumnCount> ColumnNames{
+    "name", "date", "time", "zone", "place", "latitude", "longitude"};
 constexpr std::array<bool, ColumnCount> Required{false, true, true, true, false, true, true};
 
 std::string Lower(std::string_view s) {
@@ -25,7 +34,8 @@ std::string Lower(std::string_view s) {
 
 // Column index of each known column in the file; false with a message when
 // the header lacks a required column or names one twice.
-bool ReadHeader(const std::vector<std::string>& header, std::array<int, ColumnCount>& where, std::string& error) {
+bool ReadHeader(const std::vector<std::string>& header, std::array<int, ColumnCount>& where,
+                std::string& error) {
   where.fill(-1);
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::string name = Lower(TrimSpaces(header[i]));
@@ -49,7 +59,8 @@ bool ReadHeader(const std::vector<std::string>& header, std::array<int, ColumnCo
 
 // Whole numbers separated by `separator`, each within its range.
 bool ReadParts(std::string_view text, char separator, std::size_t minParts, std::size_t maxParts,
-               const std::array<std::pair<int, int>, 3>& ranges, std::array<std::int32_t, 3>& parts) {
+               const std::array<std::pair<int, int>, 3>& ranges,
+               std::array<std::int32_t, 3>& parts) {
   parts = {0, 0, 0};
   std::string_view s = text;
   bool negativeFirst = false;
@@ -60,7 +71,8 @@ bool ReadParts(std::string_view text, char separator, std::size_t minParts, std:
   const auto pieces = SplitFields(s, separator);
   if (pieces.size() < minParts || pieces.size() > maxParts) return false;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i].empty() || pieces[i].find_first_not_of("0123456789") != std::string_view::npos) return false;
+    if (pieces[i].empty() || pieces[i].find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
     std::int32_t v = WholeOrMark(pieces[i]);
     if (v == NoNumber) return false;
     if (i == 0 && negativeFirst) v = -v;
@@ -78,10 +90,12 @@ bool ParseRow(const std::vector<std::string>& fields, const std::array<int, Colu
               TConvertedChart& c, std::string& reason) {
   auto field = [&](Column col) -> std::string_view {
     const int i = where[col];
-    return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? TrimSpaces(fields[i]) : std::string_view{};
+    return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? TrimSpaces(fields[i])
+                                                                 : std::string_view{};
   };
   std::array<std::int32_t, 3> date{}, time{};
-  if (!ReadParts(field(ColDate), '-', 3, 3, {{{-9999, 9999}, {1, 12}, {1, 31}}}, date) || date[0] == 0) {
+  if (!ReadParts(field(ColDate), '-', 3, 3, {{{-9999, 9999}, {1, 12}, {1, 31}}}, date) ||
+      date[0] == 0) {
     reason = "date \"" + std::string(field(ColDate)) + "\" is not YYYY-MM-DD";
     return false;
   }
@@ -95,11 +109,13 @@ bool ParseRow(const std::vector<std::string>& fields, const std::array<int, Colu
     return false;
   }
   if (!ReadDecimal(field(ColLatitude), -90, 90, latitude)) {
-    reason = "latitude \"" + std::string(field(ColLatitude)) + "\" is not decimal degrees from -90 to 90";
+    reason = "latitude \"" + std::string(field(ColLatitude)) +
+             "\" is not decimal degrees from -90 to 90";
     return false;
   }
   if (!ReadDecimal(field(ColLongitude), -180, 180, longitude)) {
-    reason = "longitude \"" + std::string(field(ColLongitude)) + "\" is not decimal degrees from -180 to 180";
+    reason = "longitude \"" + std::string(field(ColLongitude)) +
+             "\" is not decimal degrees from -180 to 180";
     return false;
   }
   c.Year = date[0];
@@ -123,9 +139,12 @@ bool SplitCsvLine(std::string_view line, std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char ch = line[i];
     if (quoted) {
-      if (ch != '"') current += ch;
-      else if (i + 1 < line.size() && line[i + 1] == '"') current += '"', ++i;
-      else quoted = false;
+      if (ch != '"')
+        current += ch;
+      else if (i + 1 < line.size() && line[i + 1] == '"')
+        current += '"', ++i;
+      else
+        quoted = false;
     } else if (ch == '"') {
       quoted = true;
     } else if (ch == ',') {
@@ -148,7 +167,8 @@ TConvertResult ReadChartCsv(std::string_view content) {
     if (IsBlank(line.Text)) continue;
     if (!SplitCsvLine(line.Text, fields)) {
       if (!where) {
-        result.FileError = "line " + std::to_string(line.Number) + ": the header has an unclosed double quote";
+        result.FileError =
+            "line " + std::to_string(line.Number) + ": the header has an unclosed double quote";
         return result;
       }
       AddLineError(result, line.Number, line.Text, "a double quote is not closed on the line");
@@ -165,10 +185,13 @@ TConvertResult ReadChartCsv(std::string_view content) {
     }
     TConvertedChart chart;
     std::string reason;
-    if (ParseRow(fields, *where, chart, reason)) result.Charts.push_back(chart);
-    else AddLineError(result, line.Number, line.Text, std::move(reason));
+    if (ParseRow(fields, *where, chart, reason))
+      result.Charts.push_back(chart);
+    else
+      AddLineError(result, line.Number, line.Text, std::move(reason));
   }
-  if (!where) result.FileError = "no header line (name, date, time, zone, place, latitude, longitude)";
+  if (!where)
+    result.FileError = "no header line (name, date, time, zone, place, latitude, longitude)";
   return result;
 }
 

@@ -15,9 +15,9 @@
 //   degrees east positive, -180 to 180.
 // - A row that breaks a rule goes to the error list with its line number.
 
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 #include "converter/ConvertedChart.h"
 

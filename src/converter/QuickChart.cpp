@@ -1,7 +1,7 @@
 // Quick Chart (".qck"): one chart per line in fixed columns.
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -33,9 +33,18 @@ int MonthNumber(std::string_view text) {
     const char* Name;
     int Number;
   };
-  static constexpr std::array<MonthName, 13> months{{{"JAN", 1}, {"FEB", 2}, {"MAR", 3}, {"MAC", 3},
-                                                     {"APR", 4}, {"MAY", 5}, {"JUN", 6}, {"JUL", 7},
-                                                     {"AUG", 8}, {"SEP", 9}, {"OCT", 10}, {"NOV", 11},
+  static constexpr std::array<MonthName, 13> months{{{"JAN", 1},
+                                                     {"FEB", 2},
+                                                     {"MAR", 3},
+                                                     {"MAC", 3},
+                                                     {"APR", 4},
+                                                     {"MAY", 5},
+                                                     {"JUN", 6},
+                                                     {"JUL", 7},
+                                                     {"AUG", 8},
+                                                     {"SEP", 9},
+                                                     {"OCT", 10},
+                                                     {"NOV", 11},
                                                      {"DEC", 12}}};
   const std::string u = Upper(text);
   for (const auto& m : months)
@@ -48,11 +57,12 @@ struct WholeField {
   std::size_t From, To;
 };
 
-bool ReadWhole(std::string_view line, const WholeField& f, std::int32_t& value, std::string& reason) {
+bool ReadWhole(std::string_view line, const WholeField& f, std::int32_t& value,
+               std::string& reason) {
   value = WholeOrMark(Columns(line, f.From, f.To));
   if (value != NoNumber) return true;
-  reason = std::string(f.What) + " (columns " + std::to_string(f.From) + "-" + std::to_string(f.To) +
-           ") is not a whole number";
+  reason = std::string(f.What) + " (columns " + std::to_string(f.From) + "-" +
+           std::to_string(f.To) + ") is not a whole number";
   return false;
 }
 
@@ -73,13 +83,16 @@ bool ReadLatitude(std::string_view line, double& latitude, std::string& reason) 
   }
   rest.remove_prefix(std::min(used, rest.size()));
   const std::int32_t minutes = WholeOrMark(rest.substr(std::min<std::size_t>(1, rest.size()), 2));
-  const std::int32_t seconds = WholeOrMark(rest.size() > 4 ? rest.substr(4, 2) : std::string_view{});
+  const std::int32_t seconds =
+      WholeOrMark(rest.size() > 4 ? rest.substr(4, 2) : std::string_view{});
   if (minutes == NoNumber || seconds == NoNumber) {
     reason = "latitude minutes or seconds are not whole numbers";
     return false;
   }
   const double value = ClockTime(degrees, minutes, seconds);
-  latitude = !rest.empty() && std::toupper(static_cast<unsigned char>(rest[0])) == 'S' ? Negated(value) : value;
+  latitude = !rest.empty() && std::toupper(static_cast<unsigned char>(rest[0])) == 'S'
+                 ? Negated(value)
+                 : value;
   return true;
 }
 
@@ -90,15 +103,15 @@ bool ParseLine(std::string_view line, TConvertedChart& c, std::string& reason) {
     return false;
   }
   static constexpr std::array<WholeField, 10> wholeFields{{{"day", 28, 29},
-                                                            {"year", 32, 35},
-                                                            {"hour", 36, 37},
-                                                            {"minute", 39, 40},
-                                                            {"second", 42, 43},
-                                                            {"zone hours", 51, 53},
-                                                            {"zone minutes", 55, 56},
-                                                            {"longitude degrees", 57, 59},
-                                                            {"longitude minutes", 61, 62},
-                                                            {"longitude seconds", 64, 65}}};
+                                                           {"year", 32, 35},
+                                                           {"hour", 36, 37},
+                                                           {"minute", 39, 40},
+                                                           {"second", 42, 43},
+                                                           {"zone hours", 51, 53},
+                                                           {"zone minutes", 55, 56},
+                                                           {"longitude degrees", 57, 59},
+                                                           {"longitude minutes", 61, 62},
+                                                           {"longitude seconds", 64, 65}}};
   std::array<std::int32_t, wholeFields.size()> v{};
   for (std::size_t i = 0; i < wholeFields.size(); ++i)
     if (!ReadWhole(line, wholeFields[i], v[i], reason)) return false;
@@ -134,8 +147,10 @@ TConvertResult ReadQuickChart(std::string_view content) {
     if (IsBlank(line.Text)) continue;
     TConvertedChart chart;
     std::string reason;
-    if (ParseLine(line.Text, chart, reason)) result.Charts.push_back(chart);
-    else AddLineError(result, line.Number, line.Text, std::move(reason));
+    if (ParseLine(line.Text, chart, reason))
+      result.Charts.push_back(chart);
+    else
+      AddLineError(result, line.Number, line.Text, std::move(reason));
   }
   return result;
 }

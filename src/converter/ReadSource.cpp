@@ -32,14 +32,18 @@ TConvertResult ReadSourceFile(const std::string& path, TSourceFormat chosen) {
     return result;
   }
   switch (chosen) {
-    case TSourceFormat::SolarFireText: return ReadSolarFireText(content);
+    case TSourceFormat::SolarFireText:
+      return ReadSolarFireText(content);
     case TSourceFormat::SolarFireV12:
     case TSourceFormat::SolarFireV34:
     case TSourceFormat::SolarFireV5:
       return ReadSolarFireRecords(content, EffectiveRecordVariant(chosen, content.size()));
-    case TSourceFormat::QuickChart: return ReadQuickChart(content);
-    case TSourceFormat::Zet: return ReadZet(content);
-    default: return result;
+    case TSourceFormat::QuickChart:
+      return ReadQuickChart(content);
+    case TSourceFormat::Zet:
+      return ReadZet(content);
+    default:
+      return result;
   }
 }
 

@@ -8,7 +8,8 @@
 
 namespace converter {
 
-inline void AddLineError(TConvertResult& result, int line, std::string_view text, std::string reason) {
+inline void AddLineError(TConvertResult& result, int line, std::string_view text,
+                         std::string reason) {
   result.Errors.push_back({TReadError::Unit::Line, line, std::string(text), std::move(reason)});
 }
 

@@ -20,7 +20,9 @@ class RecordView {
  public:
   explicit RecordView(std::string_view bytes) : bytes_(bytes) {}
 
-  std::uint8_t U8(std::size_t at) const { return at < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at]) : 0; }
+  std::uint8_t U8(std::size_t at) const {
+    return at < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at]) : 0;
+  }
   std::int16_t I16(std::size_t at) const {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(U8(at) | (U8(at + 1) << 8)));
   }
@@ -94,8 +96,8 @@ bool NumbersV34(const RecordView& r, TConvertedChart& c) {
 }
 
 bool NumbersV5(const RecordView& r, TConvertedChart& c) {
-  if (!SexOfSingle(r.F32(92), true, c.Longitude)) return false;   // west positive
-  if (!SexOfSingle(r.F32(96), false, c.Latitude)) return false;   // north positive
+  if (!SexOfSingle(r.F32(92), true, c.Longitude)) return false;  // west positive
+  if (!SexOfSingle(r.F32(96), false, c.Latitude)) return false;  // north positive
   c.Year = r.I16(100);
   c.Month = r.U8(102);
   c.Day = r.U8(103);
@@ -108,9 +110,12 @@ const TVariantLayout& Layout(TSourceFormat variant) {
   static const TVariantLayout v34{110, true, 5, 30, 35, NumbersV34};
   static const TVariantLayout v5{292, true, 2, 50, 52, NumbersV5};
   switch (variant) {
-    case TSourceFormat::SolarFireV34: return v34;
-    case TSourceFormat::SolarFireV5: return v5;
-    default: return v12;
+    case TSourceFormat::SolarFireV34:
+      return v34;
+    case TSourceFormat::SolarFireV5:
+      return v5;
+    default:
+      return v12;
   }
 }
 

@@ -19,8 +19,10 @@ std::string MaskQuotedCommas(std::string_view line) {
   std::string s(line);
   bool quoted = false;
   for (char& c : s) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && quoted) c = '.';
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && quoted)
+      c = '.';
   }
   return s;
 }
@@ -40,7 +42,8 @@ bool ParseLine(std::string_view line, TConvertedChart& chart, std::string& reaso
     reason = "expected 12 fields separated by \",\", found " + std::to_string(fields.size());
     return false;
   }
-  static constexpr std::array<const char*, 6> wholeNames{"year", "month", "day", "hour", "minute", "second"};
+  static constexpr std::array<const char*, 6> wholeNames{"year", "month",  "day",
+                                                         "hour", "minute", "second"};
   std::array<std::int32_t, 6> whole{};
   for (std::size_t i = 0; i < whole.size(); ++i) {
     whole[i] = WholeOrMark(fields[i + 1]);
@@ -84,8 +87,10 @@ TConvertResult ReadSolarFireText(std::string_view content) {
     if (IsBlank(line.Text)) continue;
     TConvertedChart chart;
     std::string reason;
-    if (ParseLine(line.Text, chart, reason)) result.Charts.push_back(chart);
-    else AddLineError(result, line.Number, line.Text, std::move(reason));
+    if (ParseLine(line.Text, chart, reason))
+      result.Charts.push_back(chart);
+    else
+      AddLineError(result, line.Number, line.Text, std::move(reason));
   }
   return result;
 }

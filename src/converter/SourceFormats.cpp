@@ -16,7 +16,8 @@ TSourceFormat EffectiveRecordVariant(TSourceFormat chosen, std::uint64_t fileSiz
   if (!IsSolarFireRecordFormat(chosen)) return chosen;
   int dividing = 0;
   TSourceFormat only = chosen;
-  for (TSourceFormat v : {TSourceFormat::SolarFireV12, TSourceFormat::SolarFireV34, TSourceFormat::SolarFireV5}) {
+  for (TSourceFormat v :
+       {TSourceFormat::SolarFireV12, TSourceFormat::SolarFireV34, TSourceFormat::SolarFireV5}) {
     if (fileSize % static_cast<std::uint64_t>(FormatInfo(v).RecordSize) == 0) {
       ++dividing;
       only = v;

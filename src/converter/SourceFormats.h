@@ -42,7 +42,9 @@ inline constexpr std::array<TSourceFormatInfo, SourceFormatCount> SourceFormats{
     {TSourceFormat::Quintara, "Vellmar Quintara (*.qnt)", "*.QNT", 0},
 }};
 
-inline const TSourceFormatInfo& FormatInfo(TSourceFormat f) { return SourceFormats[static_cast<int>(f)]; }
+inline const TSourceFormatInfo& FormatInfo(TSourceFormat f) {
+  return SourceFormats[static_cast<int>(f)];
+}
 
 // The format of a list index; format 0 for an index outside the list (no
 // choice made).

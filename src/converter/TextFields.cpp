@@ -21,7 +21,9 @@ std::vector<TTextLine> SplitLines(std::string_view content) {
   return lines;
 }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 std::vector<std::string_view> SplitFields(std::string_view line, char separator) {
   std::vector<std::string_view> fields;
@@ -39,7 +41,8 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
 
 std::string_view TrimSpaces(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return s.substr(s.size());  // empty, but never a null pointer
+  if (first == std::string_view::npos)
+    return s.substr(s.size());  // empty, but never a null pointer
   const std::size_t last = s.find_last_not_of(" \t");
   return s.substr(first, last - first + 1);
 }
@@ -50,7 +53,9 @@ std::int32_t WholeOrMark(std::string_view s) {
   return value;
 }
 
-bool ParseReal(std::string_view s, double& value) { return common::StrToReal(TrimSpaces(s), value); }
+bool ParseReal(std::string_view s, double& value) {
+  return common::StrToReal(TrimSpaces(s), value);
+}
 
 std::string_view UpToZero(std::string_view s) {
   const std::size_t zero = s.find('\0');

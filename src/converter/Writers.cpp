@@ -43,11 +43,13 @@ bool Save(const std::string& path, std::string_view content, std::string& error)
 
 }  // namespace
 
-bool WriteZetFile(const std::string& path, const std::vector<TConvertedChart>& charts, std::string& error) {
+bool WriteZetFile(const std::string& path, const std::vector<TConvertedChart>& charts,
+                  std::string& error) {
   return Save(path, ZetFileContent(charts), error);
 }
 
-bool WriteQuintaraFile(const std::string& path, const std::vector<TConvertedChart>& charts, std::string& error) {
+bool WriteQuintaraFile(const std::string& path, const std::vector<TConvertedChart>& charts,
+                       std::string& error) {
   std::string content;
   content.reserve(charts.size() * chartdata::TChartRecord::StoredSize);
   for (const TConvertedChart& c : charts) {

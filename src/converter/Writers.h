@@ -31,8 +31,10 @@ std::string ZetFileContent(const std::vector<TConvertedChart>& charts);
 
 // Writes the charts to `path` as a Zet file / as a Quintara file of 369-byte
 // records. False with a message naming the file when it cannot be written.
-bool WriteZetFile(const std::string& path, const std::vector<TConvertedChart>& charts, std::string& error);
-bool WriteQuintaraFile(const std::string& path, const std::vector<TConvertedChart>& charts, std::string& error);
+bool WriteZetFile(const std::string& path, const std::vector<TConvertedChart>& charts,
+                  std::string& error);
+bool WriteQuintaraFile(const std::string& path, const std::vector<TConvertedChart>& charts,
+                       std::string& error);
 
 // `path` with its extension (the part after the last "." of the file name)
 // replaced by `extension` (".QNT"), or with `extension` added when it has none.

@@ -19,7 +19,8 @@ constexpr char DegreeSign = '\xB0';  // "°" in the Windows Cyrillic code page
 constexpr char Utf8DegreeLead = '\xC2';
 
 const common::CharSet& LatitudeDegreeDelimiters() {
-  static const common::CharSet set = common::MakeCharSet(std::string("'-ENSW") + DegreeSign + Utf8DegreeLead);
+  static const common::CharSet set =
+      common::MakeCharSet(std::string("'-ENSW") + DegreeSign + Utf8DegreeLead);
   return set;
 }
 const common::CharSet& CoordinateDelimiters() {
@@ -104,7 +105,8 @@ bool ParseLine(std::string_view line, TConvertedChart& c, std::string& reason) {
     reason = "expected 7 fields separated by \";\", found " + std::to_string(fields.size());
     return false;
   }
-  if (!ReadDate(fields[1], c, reason) || !ReadTime(fields[2], c, reason) || !ReadZone(fields[3], c, reason))
+  if (!ReadDate(fields[1], c, reason) || !ReadTime(fields[2], c, reason) ||
+      !ReadZone(fields[3], c, reason))
     return false;
   Triple lat, lon;
   if (!ReadCoordinate(fields[5], LatitudeDegreeDelimiters(), lat)) {
@@ -127,7 +129,9 @@ bool ParseLine(std::string_view line, TConvertedChart& c, std::string& reason) {
 
 // A text field as written: without ";" (which would split the line) and
 // without line ends.
-std::string FieldText(std::string_view s) { return common::FilterOut(s, common::MakeCharSet(";\r\n")); }
+std::string FieldText(std::string_view s) {
+  return common::FilterOut(s, common::MakeCharSet(";\r\n"));
+}
 
 std::string Two(std::int32_t n) { return common::LeftPad(std::to_string(n), '0', 2); }
 
@@ -153,8 +157,10 @@ TConvertResult ReadZet(std::string_view content) {
     if (IsBlank(line.Text)) continue;
     TConvertedChart chart;
     std::string reason;
-    if (ParseLine(line.Text, chart, reason)) result.Charts.push_back(chart);
-    else AddLineError(result, line.Number, line.Text, std::move(reason));
+    if (ParseLine(line.Text, chart, reason))
+      result.Charts.push_back(chart);
+    else
+      AddLineError(result, line.Number, line.Text, std::move(reason));
   }
   return result;
 }
@@ -162,7 +168,8 @@ TConvertResult ReadZet(std::string_view content) {
 std::string ZetLine(const TConvertedChart& c) {
   const common::SexParts time = common::SplitSexParts(c.Time);
   std::string line = FieldText(c.Name.View());
-  line += "; " + std::to_string(c.Day) + "." + std::to_string(c.Month) + "." + std::to_string(c.Year) + " ";
+  line += "; " + std::to_string(c.Day) + "." + std::to_string(c.Month) + "." +
+          std::to_string(c.Year) + " ";
   line += "; " + Two(time.Whole) + ":" + Two(time.Minutes) + ":" + Two(time.Seconds);
   line += "; " + ZoneText(c.Zone);
   line += "; " + FieldText(c.Place.View());

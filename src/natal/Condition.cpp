@@ -71,7 +71,8 @@ void BuildContext(TEvalContext& ctx, const astro::TAstroChart& natal,
   auto& p = ctx.Natal[SPlus2];
   const auto& a = ctx.Natal[S0];
   const auto& b = ctx.Natal[SPlus];
-  for (std::size_t i = 0; i < astro::ObjectCount; ++i) ExtrapolateAngle(a.Lon[i], b.Lon[i], m.Lon[i], p.Lon[i]);
+  for (std::size_t i = 0; i < astro::ObjectCount; ++i)
+    ExtrapolateAngle(a.Lon[i], b.Lon[i], m.Lon[i], p.Lon[i]);
   for (std::size_t i = 0; i < astro::BodyCount; ++i) {
     ExtrapolateAngle(a.RA[i], b.RA[i], m.RA[i], p.RA[i]);
     ExtrapolateAngle(a.HelioLon[i], b.HelioLon[i], m.HelioLon[i], p.HelioLon[i]);
@@ -92,14 +93,18 @@ bool CoordinateExists(int obj, int coord) {
   if (obj < 0 || obj >= astro::ObjectCount) return false;
   switch (coord) {
     case coGeoLongitude:
-    case coHelioLongitude: return true;
+    case coHelioLongitude:
+      return true;
     case coRightAscension:
     case coSphericalAngle:
     case coGeoLatitude:
     case coDeclination:
-    case coHelioLatitude: return obj < astro::BodyCount;
-    case coPhase: return obj >= 1 && obj <= 9;
-    default: return false;
+    case coHelioLatitude:
+      return obj < astro::BodyCount;
+    case coPhase:
+      return obj >= 1 && obj <= 9;
+    default:
+      return false;
   }
 }
 
@@ -107,13 +112,20 @@ double CoordValue(const TChartSample& s, int obj, int coord) {
   if (!CoordinateExists(obj, coord)) return NotComputed;
   switch (coord) {
     case coGeoLongitude:
-    case coSphericalAngle: return s.Lon[Idx(obj)];
-    case coRightAscension: return s.RA[Idx(obj)];
-    case coHelioLongitude: return s.HelioLon[Idx(obj)];
-    case coGeoLatitude: return s.Lat[Idx(obj)];
-    case coDeclination: return s.Decl[Idx(obj)];
-    case coHelioLatitude: return s.HelioLat[Idx(obj)];
-    default: return NotComputed;
+    case coSphericalAngle:
+      return s.Lon[Idx(obj)];
+    case coRightAscension:
+      return s.RA[Idx(obj)];
+    case coHelioLongitude:
+      return s.HelioLon[Idx(obj)];
+    case coGeoLatitude:
+      return s.Lat[Idx(obj)];
+    case coDeclination:
+      return s.Decl[Idx(obj)];
+    case coHelioLatitude:
+      return s.HelioLat[Idx(obj)];
+    default:
+      return NotComputed;
   }
 }
 
@@ -154,9 +166,12 @@ bool ObjectAvailable(const TEvalContext& ctx, int chart, int obj, int coord) {
   }
   if (!Known(s->Lon[Idx(obj)])) return false;
   switch (coord) {
-    case coSphericalAngle: return Known(s->Lat[Idx(obj)]);
-    case coPhase: return obj == 1 || Known(s->HelioLon[Idx(obj)]);
-    default: return Known(CoordValue(*s, obj, coord));
+    case coSphericalAngle:
+      return Known(s->Lat[Idx(obj)]);
+    case coPhase:
+      return obj == 1 || Known(s->HelioLon[Idx(obj)]);
+    default:
+      return Known(CoordValue(*s, obj, coord));
   }
 }
 
@@ -187,8 +202,8 @@ int HouseOf(const TChartSample& s, double x) {
     // common::OnShorterArc(c, x, d) for cusps already in [0, 360): the arc
     // runs from d to c when c lies at most half a circle ahead of d.
     const double c = cusp[k], d = cusp[k == 11 ? 0 : k + 1];
-    const bool holds = Forward(c, d) <= 180 ? Forward(c, d) >= Forward(x, d)
-                                            : Forward(d, c) >= Forward(x, c);
+    const bool holds =
+        Forward(c, d) <= 180 ? Forward(c, d) >= Forward(x, d) : Forward(d, c) >= Forward(x, c);
     if (holds) return k + 1;
   }
   return 0;
@@ -197,19 +212,32 @@ int HouseOf(const TChartSample& s, double x) {
 TRulers SignRulers(int sign) {
   using namespace astro;
   switch (sign) {
-    case 1: return {ObjMars};
-    case 2: return {ObjVenus};
-    case 3: return {ObjMercury};
-    case 4: return {ObjMoon};
-    case 5: return {ObjSun};
-    case 6: return {ObjMercury};
-    case 7: return {ObjVenus};
-    case 8: return {ObjMars, ObjPluto};
-    case 9: return {ObjJupiter};
-    case 10: return {ObjSaturn};
-    case 11: return {ObjSaturn, ObjUranus};
-    case 12: return {ObjJupiter, ObjNeptune};
-    default: return {};
+    case 1:
+      return {ObjMars};
+    case 2:
+      return {ObjVenus};
+    case 3:
+      return {ObjMercury};
+    case 4:
+      return {ObjMoon};
+    case 5:
+      return {ObjSun};
+    case 6:
+      return {ObjMercury};
+    case 7:
+      return {ObjVenus};
+    case 8:
+      return {ObjMars, ObjPluto};
+    case 9:
+      return {ObjJupiter};
+    case 10:
+      return {ObjSaturn};
+    case 11:
+      return {ObjSaturn, ObjUranus};
+    case 12:
+      return {ObjJupiter, ObjNeptune};
+    default:
+      return {};
   }
 }
 
@@ -225,16 +253,16 @@ bool RulesHouse(const TChartSample& s, int obj, int house) {
 int SpeedClass(int obj, double absSpeed) {
   // Degrees per day: the class "slow" begins at the first value, "fast" at the second.
   static constexpr double Bounds[10][2] = {
-      {0.98333, 1.0},          // Sun: 59'
-      {12.0, 13.5},            // Moon
-      {1.0 / 12, 1.5},         // Mercury: 5'
-      {1.0 / 12, 2.0 / 3},     // Venus: 5', 40'
-      {1.0 / 15, 0.5},         // Mars: 4'
-      {1.0 / 30, 7.0 / 60},    // Jupiter: 2', 7'
-      {0.025, 0.05},           // Saturn: 1.5', 3'
-      {1.0 / 180, 1.0 / 30},   // Uranus: 20", 2'
-      {1.0 / 180, 0.025},      // Neptune: 20", 1.5'
-      {1.0 / 180, 1.0 / 60},   // Pluto: 20", 1'
+      {0.98333, 1.0},         // Sun: 59'
+      {12.0, 13.5},           // Moon
+      {1.0 / 12, 1.5},        // Mercury: 5'
+      {1.0 / 12, 2.0 / 3},    // Venus: 5', 40'
+      {1.0 / 15, 0.5},        // Mars: 4'
+      {1.0 / 30, 7.0 / 60},   // Jupiter: 2', 7'
+      {0.025, 0.05},          // Saturn: 1.5', 3'
+      {1.0 / 180, 1.0 / 30},  // Uranus: 20", 2'
+      {1.0 / 180, 0.025},     // Neptune: 20", 1.5'
+      {1.0 / 180, 1.0 / 60},  // Pluto: 20", 1'
   };
   if (obj < 0 || obj > 9) return -1;
   if (absSpeed < Bounds[obj][0]) return 0;

@@ -28,12 +28,12 @@ using common::NotComputed;
 // What a condition can read of one chart at one moment. A transit table is
 // one of these; its values are kept as doubles.
 struct TChartSample {
-  astro::LonArray Lon;       // geocentric longitude, objects 0..39 (18..29 the cusps)
-  astro::LonArray HelioLon;  // heliocentric longitude (object 0: the Earth's)
-  astro::BodyArray RA;       // right ascension, 0..9
-  astro::BodyArray Lat;      // geocentric latitude, 0..9
-  astro::BodyArray Decl;     // declination, 0..9
-  astro::BodyArray HelioLat; // heliocentric latitude, 0..9
+  astro::LonArray Lon;        // geocentric longitude, objects 0..39 (18..29 the cusps)
+  astro::LonArray HelioLon;   // heliocentric longitude (object 0: the Earth's)
+  astro::BodyArray RA;        // right ascension, 0..9
+  astro::BodyArray Lat;       // geocentric latitude, 0..9
+  astro::BodyArray Decl;      // declination, 0..9
+  astro::BodyArray HelioLat;  // heliocentric latitude, 0..9
 };
 using TTransitTable = TChartSample;
 
@@ -71,7 +71,7 @@ struct TEvalContext {
   double NatalT = 0;
   const TTransitTables* Transit = nullptr;
   bool NoTransit = true;
-  double M = NotComputed;       // event moment (chart time)
+  double M = NotComputed;  // event moment (chart time)
   double TransitStepDays = 1;
   const TPhaseTable* Phases = nullptr;
 
@@ -94,7 +94,8 @@ struct TEvalContext {
     q.StepDays = NatalStepDays;
     for (std::size_t i = 0; i < 4; ++i) {
       q.At[i] = frozen ? &Natal[S0] : &Natal[i];
-      q.Moment[i] = frozen ? NatalT : NatalT + (static_cast<double>(i) - 1) * NatalStepDays * astro::OneDay;
+      q.Moment[i] =
+          frozen ? NatalT : NatalT + (static_cast<double>(i) - 1) * NatalStepDays * astro::OneDay;
     }
     return q;
   }

@@ -48,8 +48,8 @@ class TEvList {
   // Create: an empty list, header empty, style 0, cycle type 1.
   TEvList() = default;
 
-  std::string Header;       // HEADER, at most 100 bytes
-  std::int32_t Style = 0;   // STYLE, kept and written back
+  std::string Header;        // HEADER, at most 100 bytes
+  std::int32_t Style = 0;    // STYLE, kept and written back
   std::int32_t CycType = 1;  // CycType, kept and written back
 
   void Clear() { entries_.clear(); }

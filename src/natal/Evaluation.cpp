@@ -6,12 +6,14 @@ namespace natal {
 
 const TKindOps* KindOps(int kind) {
   static constexpr const TKindOps* Registry[EvKindCount] = {
-      &PositionOps,      &MotionOps,        &AspectOps,          &MidpointOps,
-      &CoordinateOps,    &SpeedOps,         &SpeedDifferenceOps, &PhaseOps,
-      &PictureAspectOps, &OrbitPointOps,    &PatternOps,         &FrontBackOps,
-      &BetweenOps,       &ApplySeparateOps, &DayOps,             &VoidOfCourseOps,
-      &PictureOps,       &FirstBeforeOps,   &InterceptedOps,     &SignReceptionOps,
-      &HouseReceptionOps, &RulerOfOps,      &TermOps,            &StelliumOps,
+      &PositionOps,        &MotionOps,        &AspectOps,
+      &MidpointOps,        &CoordinateOps,    &SpeedOps,
+      &SpeedDifferenceOps, &PhaseOps,         &PictureAspectOps,
+      &OrbitPointOps,      &PatternOps,       &FrontBackOps,
+      &BetweenOps,         &ApplySeparateOps, &DayOps,
+      &VoidOfCourseOps,    &PictureOps,       &FirstBeforeOps,
+      &InterceptedOps,     &SignReceptionOps, &HouseReceptionOps,
+      &RulerOfOps,         &TermOps,          &StelliumOps,
   };
   return kind >= 0 && kind < EvKindCount ? Registry[kind] : nullptr;
 }
@@ -52,17 +54,15 @@ double Evaluate(const TEvList& model, const TEvalContext& ctx, int mode,
     const TEventTally tally = EvaluateEvent(entry.Event, ctx);
     const double value = mode == EvalStrengthMode ? tally.Strength : tally.Count;
     score += entry.Weight * value;
-    if (tally.Count != 0 && hits != nullptr)
-      hits->push_back({i, static_cast<float>(value), 0});
+    if (tally.Count != 0 && hits != nullptr) hits->push_back({i, static_cast<float>(value), 0});
   }
   return score;
 }
 
 double Evaluate(const TEvList& model, const astro::TAstroChart& natal,
-                const astro::TAstroChart& natalNext, const TTransitTables& transit,
-                bool noTransit, double M, double transitStepDays, int mode,
-                std::vector<TEvInfoElementAbout>* hits, bool clearHits,
-                const TPhaseTable* phases) {
+                const astro::TAstroChart& natalNext, const TTransitTables& transit, bool noTransit,
+                double M, double transitStepDays, int mode, std::vector<TEvInfoElementAbout>* hits,
+                bool clearHits, const TPhaseTable* phases) {
   TEvalContext ctx;
   BuildContext(ctx, natal, natalNext, &transit, noTransit, M, transitStepDays, phases);
   return Evaluate(model, ctx, mode, hits, clearHits);

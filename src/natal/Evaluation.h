@@ -53,10 +53,9 @@ double Evaluate(const TEvList& model, const TEvalContext& ctx, int mode,
 // flag, M, the transit step in days. `phases` is the station table used by
 // the planetary phases (the program's Phase.dat by default).
 double Evaluate(const TEvList& model, const astro::TAstroChart& natal,
-                const astro::TAstroChart& natalNext, const TTransitTables& transit,
-                bool noTransit, double M, double transitStepDays, int mode,
-                std::vector<TEvInfoElementAbout>* hits, bool clearHits,
-                const TPhaseTable* phases = &ProgramPhaseTable());
+                const astro::TAstroChart& natalNext, const TTransitTables& transit, bool noTransit,
+                double M, double transitStepDays, int mode, std::vector<TEvInfoElementAbout>* hits,
+                bool clearHits, const TPhaseTable* phases = &ProgramPhaseTable());
 
 // The factor vector of a model: factors[i] = 1 when event i has a weight
 // other than 0 and at least one of its conditions holds, else 0. `factors`

@@ -89,10 +89,12 @@ struct TEvSet {
     return e >= 0 && e < Size && (Bits[e >> 3] >> (e & 7)) & 1;
   }
   constexpr void Include(int e) {
-    if (e >= 0 && e < Size) Bits[e >> 3] = static_cast<std::uint8_t>(Bits[e >> 3] | (1u << (e & 7)));
+    if (e >= 0 && e < Size)
+      Bits[e >> 3] = static_cast<std::uint8_t>(Bits[e >> 3] | (1u << (e & 7)));
   }
   constexpr void Exclude(int e) {
-    if (e >= 0 && e < Size) Bits[e >> 3] = static_cast<std::uint8_t>(Bits[e >> 3] & ~(1u << (e & 7)));
+    if (e >= 0 && e < Size)
+      Bits[e >> 3] = static_cast<std::uint8_t>(Bits[e >> 3] & ~(1u << (e & 7)));
   }
   constexpr bool Empty() const {
     for (auto b : Bits)
@@ -118,15 +120,18 @@ struct TEvSet {
     return true;
   }
   friend constexpr TEvSet operator|(TEvSet a, const TEvSet& b) {
-    for (std::size_t i = 0; i < a.Bits.size(); ++i) a.Bits[i] = static_cast<std::uint8_t>(a.Bits[i] | b.Bits[i]);
+    for (std::size_t i = 0; i < a.Bits.size(); ++i)
+      a.Bits[i] = static_cast<std::uint8_t>(a.Bits[i] | b.Bits[i]);
     return a;
   }
   friend constexpr TEvSet operator&(TEvSet a, const TEvSet& b) {
-    for (std::size_t i = 0; i < a.Bits.size(); ++i) a.Bits[i] = static_cast<std::uint8_t>(a.Bits[i] & b.Bits[i]);
+    for (std::size_t i = 0; i < a.Bits.size(); ++i)
+      a.Bits[i] = static_cast<std::uint8_t>(a.Bits[i] & b.Bits[i]);
     return a;
   }
   friend constexpr TEvSet operator-(TEvSet a, const TEvSet& b) {
-    for (std::size_t i = 0; i < a.Bits.size(); ++i) a.Bits[i] = static_cast<std::uint8_t>(a.Bits[i] & ~b.Bits[i]);
+    for (std::size_t i = 0; i < a.Bits.size(); ++i)
+      a.Bits[i] = static_cast<std::uint8_t>(a.Bits[i] & ~b.Bits[i]);
     return a;
   }
   friend constexpr bool operator==(const TEvSet&, const TEvSet&) = default;
@@ -191,9 +196,15 @@ struct TEvPosition {
   std::uint8_t P4 = 0;  // coordinate 0, 1 or 2
   std::uint8_t P5 = 0;  // chart of the houses
   std::uint8_t P6 = 0;  // ingress direction: 0 any, 1 forward, 2 backward
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("P0", P0); v.Set("P1", P1); v.Set("P2", P2); v.Set("P3", P3);
-    v.Byte("P4", P4); v.Byte("P5", P5); v.Byte("P6", P6);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("P0", P0);
+    v.Set("P1", P1);
+    v.Set("P2", P2);
+    v.Set("P3", P3);
+    v.Byte("P4", P4);
+    v.Byte("P5", P5);
+    v.Byte("P6", P6);
   }
   friend bool operator==(const TEvPosition&, const TEvPosition&) = default;
 };
@@ -206,9 +217,14 @@ struct TEvMotion {
   TEvSet V3;            // flags: 0 accelerating, 1 decelerating
   TEvSet V4;            // flags: 0 direct, 1 retrograde
   std::uint8_t V5 = 0;  // coordinate: 0 geocentric longitude, 1 right ascension
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("V0", V0); v.Set("V1", V1); v.Flags("V2", V2, 3); v.Flags("V3", V3, 2);
-    v.Flags("V4", V4, 2); v.Byte("V5", V5);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("V0", V0);
+    v.Set("V1", V1);
+    v.Flags("V2", V2, 3);
+    v.Flags("V3", V3, 2);
+    v.Flags("V4", V4, 2);
+    v.Byte("V5", V5);
   }
   friend bool operator==(const TEvMotion&, const TEvMotion&) = default;
 };
@@ -227,10 +243,20 @@ struct TEvAspect {
   std::uint8_t V7 = 0;  // coordinate 0..6
   std::uint8_t A8 = 0;  // 0 any, 1 first in front of the second, 2 behind it
   std::uint8_t A9 = 1;  // harmonic
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("A0", A0); v.Set("A1", A1); v.Qualifier("A11", A11); v.Set("A2", A2);
-    v.Byte("A3", A3); v.Set("A4", A4); v.Qualifier("A44", A44); v.Flags("A5", A5, 2);
-    v.Double("A6", A6); v.Byte("V7", V7); v.Byte("A8", A8); v.Byte("A9", A9);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("A0", A0);
+    v.Set("A1", A1);
+    v.Qualifier("A11", A11);
+    v.Set("A2", A2);
+    v.Byte("A3", A3);
+    v.Set("A4", A4);
+    v.Qualifier("A44", A44);
+    v.Flags("A5", A5, 2);
+    v.Double("A6", A6);
+    v.Byte("V7", V7);
+    v.Byte("A8", A8);
+    v.Byte("A9", A9);
   }
   friend bool operator==(const TEvAspect&, const TEvAspect&) = default;
 };
@@ -246,9 +272,17 @@ struct TEvMidpoint {
   double M6 = 1;        // orb
   std::uint8_t M7 = 0;  // coordinate 0, 1 or 2
   std::uint8_t M8 = 1;  // harmonic
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("M0", M0); v.Byte("M1", M1); v.Byte("M2", M2); v.Set("M3", M3); v.Byte("M4", M4);
-    v.Set("M5", M5); v.Double("M6", M6); v.Byte("M7", M7); v.Byte("M8", M8);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("M0", M0);
+    v.Byte("M1", M1);
+    v.Byte("M2", M2);
+    v.Set("M3", M3);
+    v.Byte("M4", M4);
+    v.Set("M5", M5);
+    v.Double("M6", M6);
+    v.Byte("M7", M7);
+    v.Byte("M8", M8);
   }
   friend bool operator==(const TEvMidpoint&, const TEvMidpoint&) = default;
 };
@@ -261,9 +295,14 @@ struct TEvCoordinateRange {
   std::uint8_t C3 = 0;  // coordinate 0..7
   double C4 = 0;        // lower bound
   double C5 = 0;        // upper bound
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("C0", C0); v.Set("C1", C1); v.Set("C2", C2); v.Byte("C3", C3);
-    v.Double("C4", C4); v.Double("C5", C5);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("C0", C0);
+    v.Set("C1", C1);
+    v.Set("C2", C2);
+    v.Byte("C3", C3);
+    v.Double("C4", C4);
+    v.Double("C5", C5);
   }
   friend bool operator==(const TEvCoordinateRange&, const TEvCoordinateRange&) = default;
 };
@@ -276,9 +315,14 @@ struct TEvSpeed {
   double V4 = 0;        // lower bound, degrees per day
   double V5 = 0;        // upper bound
   std::uint8_t V6 = 2;  // 0 retrograde only, 1 direct only, 2 either
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("V1", V1); v.Set("V2", V2); v.Byte("V3", V3); v.Double("V4", V4);
-    v.Double("V5", V5); v.Byte("V6", V6);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("V1", V1);
+    v.Set("V2", V2);
+    v.Byte("V3", V3);
+    v.Double("V4", V4);
+    v.Double("V5", V5);
+    v.Byte("V6", V6);
   }
   friend bool operator==(const TEvSpeed&, const TEvSpeed&) = default;
 };
@@ -292,21 +336,31 @@ struct TEvSpeedDifference {
   double D5 = 0;        // lower bound
   double D6 = 0;        // upper bound
   std::uint8_t D7 = 2;  // 0 or 1: sense of the difference, 2 either
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("D1", D1); v.Byte("D2", D2); v.Set("D3", D3); v.Byte("D4", D4);
-    v.Double("D5", D5); v.Double("D6", D6); v.Byte("D7", D7);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("D1", D1);
+    v.Byte("D2", D2);
+    v.Set("D3", D3);
+    v.Byte("D4", D4);
+    v.Double("D5", D5);
+    v.Double("D6", D6);
+    v.Byte("D7", D7);
   }
   friend bool operator==(const TEvSpeedDifference&, const TEvSpeedDifference&) = default;
 };
 
 // 7: a planet in one of its eight synodic phases.
 struct TEvPhase {
-  std::uint8_t F0 = 0;         // planet, object code 1..9
-  std::uint8_t F1 = 0;         // chart
-  TEvSet F2;                   // phases 1..8
+  std::uint8_t F0 = 0;          // planet, object code 1..9
+  std::uint8_t F1 = 0;          // chart
+  TEvSet F2;                    // phases 1..8
   TEvSet F3 = TEvSet{1, 2, 3};  // parts 1..3 of a phase
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("F0", F0); v.Byte("F1", F1); v.Set("F2", F2); v.Set("F3", F3);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("F0", F0);
+    v.Byte("F1", F1);
+    v.Set("F2", F2);
+    v.Set("F3", F3);
   }
   friend bool operator==(const TEvPhase&, const TEvPhase&) = default;
 };
@@ -322,9 +376,16 @@ struct TEvPictureAspect {
   std::uint8_t AN61 = 0;  // 1 arc added to the base position, 0 taken from it
   std::uint8_t AN7 = 0;   // coordinate
   TEvSet AN8;             // flags: 0 applying, 1 separating
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("AN1", AN1); v.Set("AN2", AN2); v.Byte("AN3", AN3); v.Set("AN4", AN4);
-    v.Double("AN5", AN5); v.Double("AN6", AN6); v.Byte("AN61", AN61); v.Byte("AN7", AN7);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("AN1", AN1);
+    v.Set("AN2", AN2);
+    v.Byte("AN3", AN3);
+    v.Set("AN4", AN4);
+    v.Double("AN5", AN5);
+    v.Double("AN6", AN6);
+    v.Byte("AN61", AN61);
+    v.Byte("AN7", AN7);
     v.Flags("AN8", AN8, 2);
   }
   friend bool operator==(const TEvPictureAspect&, const TEvPictureAspect&) = default;
@@ -336,8 +397,12 @@ struct TEvOrbitPoint {
   TEvSet O2;            // objects
   TEvSet O3;            // 0 perigee, 1 aphelion, 2 ascending node, 3 descending node
   double O4 = 1;        // orb
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("O1", O1); v.Set("O2", O2); v.Set("O3", O3); v.Double("O4", O4);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("O1", O1);
+    v.Set("O2", O2);
+    v.Set("O3", O3);
+    v.Double("O4", O4);
   }
   friend bool operator==(const TEvOrbitPoint&, const TEvOrbitPoint&) = default;
 };
@@ -350,8 +415,13 @@ struct TEvPattern {
   TEvSet F4;            // other objects
   TEvSet F5;            // pattern numbers 1..4
   double F6 = 1;        // orb
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("F1", F1); v.Set("F2", F2); v.Byte("F3", F3); v.Set("F4", F4); v.Set("F5", F5);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("F1", F1);
+    v.Set("F2", F2);
+    v.Byte("F3", F3);
+    v.Set("F4", F4);
+    v.Set("F5", F5);
     v.Double("F6", F6);
   }
   friend bool operator==(const TEvPattern&, const TEvPattern&) = default;
@@ -365,9 +435,14 @@ struct TEvFrontBack {
   std::uint8_t LR4 = 0;  // reference object
   std::uint8_t LR5 = 0;  // 0 in front of, otherwise behind
   double LR6 = 1;        // largest angle
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("LR1", LR1); v.Set("LR2", LR2); v.Byte("LR3", LR3); v.Byte("LR4", LR4);
-    v.Byte("LR5", LR5); v.Double("LR6", LR6);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("LR1", LR1);
+    v.Set("LR2", LR2);
+    v.Byte("LR3", LR3);
+    v.Byte("LR4", LR4);
+    v.Byte("LR5", LR5);
+    v.Double("LR6", LR6);
   }
   friend bool operator==(const TEvFrontBack&, const TEvFrontBack&) = default;
 };
@@ -380,9 +455,14 @@ struct TEvBetween {
   std::uint8_t BT4 = 0;  // first bounding object
   std::uint8_t BT5 = 0;  // second bounding object
   double BT6 = 1;        // largest distance of the bounds
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("BT1", BT1); v.Set("BT2", BT2); v.Byte("BT3", BT3); v.Byte("BT4", BT4);
-    v.Byte("BT5", BT5); v.Double("BT6", BT6);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("BT1", BT1);
+    v.Set("BT2", BT2);
+    v.Byte("BT3", BT3);
+    v.Byte("BT4", BT4);
+    v.Byte("BT5", BT5);
+    v.Double("BT6", BT6);
   }
   friend bool operator==(const TEvBetween&, const TEvBetween&) = default;
 };
@@ -395,9 +475,14 @@ struct TEvApplySeparate {
   std::uint8_t CT4 = 0;  // reference object
   std::uint8_t CT5 = 0;  // 0 applies to, otherwise separates from
   double CT6 = 1;        // angle from the reference object
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("CT1", CT1); v.Set("CT2", CT2); v.Byte("CT3", CT3); v.Byte("CT4", CT4);
-    v.Byte("CT5", CT5); v.Double("CT6", CT6);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("CT1", CT1);
+    v.Set("CT2", CT2);
+    v.Byte("CT3", CT3);
+    v.Byte("CT4", CT4);
+    v.Byte("CT5", CT5);
+    v.Double("CT6", CT6);
   }
   friend bool operator==(const TEvApplySeparate&, const TEvApplySeparate&) = default;
 };
@@ -407,8 +492,11 @@ struct TEvDay {
   std::uint8_t DAY1 = 0;  // 0 day of the week, 1 day of the month
   TEvSet DAY2;            // weekdays 1 (Monday) .. 7
   TEvSet DAY3;            // days of the month 1..31
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("DAY1", DAY1); v.Set("DAY2", DAY2); v.Set("DAY3", DAY3);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("DAY1", DAY1);
+    v.Set("DAY2", DAY2);
+    v.Set("DAY3", DAY3);
   }
   friend bool operator==(const TEvDay&, const TEvDay&) = default;
 };
@@ -417,7 +505,11 @@ struct TEvDay {
 struct TEvVoidOfCourse {
   TEvSet VC1 = TEvSet{0, 2, 3, 4, 5, 6, 7, 8, 9};  // objects the Moon may still aspect
   TEvSet VC2 = TEvSet{1, 2, 3, 4, 5};              // aspects
-  template <class V> void VisitKeys(V& v) { v.Set("VC1", VC1); v.Set("VC2", VC2); }
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Set("VC1", VC1);
+    v.Set("VC2", VC2);
+  }
   friend bool operator==(const TEvVoidOfCourse&, const TEvVoidOfCourse&) = default;
 };
 
@@ -431,10 +523,20 @@ struct TEvPicture {
   double PT10 = 4;                         // orb
   std::uint8_t PT11 = 1;                   // harmonic
   std::uint8_t PT12 = 0;                   // 1 heliocentric
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("PT1", PT1); v.Byte("PT2", PT2); v.Byte("PT3", PT3); v.Byte("PT4", PT4);
-    v.Byte("PT5", PT5); v.Byte("PT6", PT6); v.Set("PT7", PT7); v.Byte("PT8", PT8);
-    v.Byte("PT9", PT9); v.Double("PT10", PT10); v.Byte("PT11", PT11); v.Byte("PT12", PT12);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("PT1", PT1);
+    v.Byte("PT2", PT2);
+    v.Byte("PT3", PT3);
+    v.Byte("PT4", PT4);
+    v.Byte("PT5", PT5);
+    v.Byte("PT6", PT6);
+    v.Set("PT7", PT7);
+    v.Byte("PT8", PT8);
+    v.Byte("PT9", PT9);
+    v.Double("PT10", PT10);
+    v.Byte("PT11", PT11);
+    v.Byte("PT12", PT12);
   }
   friend bool operator==(const TEvPicture&, const TEvPicture&) = default;
 };
@@ -444,8 +546,11 @@ struct TEvFirstBefore {
   std::uint8_t FPB1 = 0;  // chart
   std::uint8_t FPB2 = 0;  // second object
   std::uint8_t FPB3 = 0;  // first object
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("FPB1", FPB1); v.Byte("FPB2", FPB2); v.Byte("FPB3", FPB3);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("FPB1", FPB1);
+    v.Byte("FPB2", FPB2);
+    v.Byte("FPB3", FPB3);
   }
   friend bool operator==(const TEvFirstBefore&, const TEvFirstBefore&) = default;
 };
@@ -455,8 +560,11 @@ struct TEvIntercepted {
   std::uint8_t IPL1 = 0;  // chart of the object
   std::uint8_t IPL2 = 0;  // object
   std::uint8_t IPL3 = 0;  // chart of the houses
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("IPL1", IPL1); v.Byte("IPL2", IPL2); v.Byte("IPL3", IPL3);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("IPL1", IPL1);
+    v.Byte("IPL2", IPL2);
+    v.Byte("IPL3", IPL3);
   }
   friend bool operator==(const TEvIntercepted&, const TEvIntercepted&) = default;
 };
@@ -466,8 +574,11 @@ struct TEvSignReception {
   std::uint8_t ZR1 = 0;  // chart
   std::uint8_t ZR2 = 0;  // first object
   std::uint8_t ZR3 = 0;  // second object
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("ZR1", ZR1); v.Byte("ZR2", ZR2); v.Byte("ZR3", ZR3);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("ZR1", ZR1);
+    v.Byte("ZR2", ZR2);
+    v.Byte("ZR3", ZR3);
   }
   friend bool operator==(const TEvSignReception&, const TEvSignReception&) = default;
 };
@@ -477,8 +588,11 @@ struct TEvHouseReception {
   std::uint8_t HR1 = 0;  // chart
   std::uint8_t HR2 = 0;  // first house
   std::uint8_t HR3 = 0;  // second house
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("HR1", HR1); v.Byte("HR2", HR2); v.Byte("HR3", HR3);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("HR1", HR1);
+    v.Byte("HR2", HR2);
+    v.Byte("HR3", HR3);
   }
   friend bool operator==(const TEvHouseReception&, const TEvHouseReception&) = default;
 };
@@ -494,9 +608,16 @@ struct TEvRulerOf {
   std::uint8_t RS7 = 0;  // the other house
   TEvSet RS8;            // aspects
   double RS9 = 0;        // orb
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("RS1", RS1); v.Byte("RS2", RS2); v.Byte("RS3", RS3); v.Set("RS4", RS4);
-    v.Set("RS5", RS5); v.Byte("RS6", RS6); v.Byte("RS7", RS7); v.Set("RS8", RS8);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("RS1", RS1);
+    v.Byte("RS2", RS2);
+    v.Byte("RS3", RS3);
+    v.Set("RS4", RS4);
+    v.Set("RS5", RS5);
+    v.Byte("RS6", RS6);
+    v.Byte("RS7", RS7);
+    v.Set("RS8", RS8);
     v.Double("RS9", RS9);
   }
   friend bool operator==(const TEvRulerOf&, const TEvRulerOf&) = default;
@@ -509,8 +630,12 @@ struct TEvTerm {
   common::ShortString<15> MM3;  // names an object set
   double MM4 = 0;
   std::uint8_t MM5 = 0;
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("MM1", MM1); v.Byte("MM2", MM2); v.Text("MM3", MM3); v.Double("MM4", MM4);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("MM1", MM1);
+    v.Byte("MM2", MM2);
+    v.Text("MM3", MM3);
+    v.Double("MM4", MM4);
     v.Byte("MM5", MM5);
   }
   friend bool operator==(const TEvTerm&, const TEvTerm&) = default;
@@ -525,9 +650,15 @@ struct TEvStellium {
   double IS5 = 0;        // largest arc
   double IS6 = 1e10;     // required centre, 1e10 (NotComputed) for anywhere
   std::uint8_t IS7 = 0;  // 1 heliocentric
-  template <class V> void VisitKeys(V& v) {
-    v.Byte("IS1", IS1); v.Byte("IS2", IS2); v.Set("IS3", IS3); v.Byte("IS4", IS4);
-    v.Double("IS5", IS5); v.Double("IS6", IS6); v.Byte("IS7", IS7);
+  template <class V>
+  void VisitKeys(V& v) {
+    v.Byte("IS1", IS1);
+    v.Byte("IS2", IS2);
+    v.Set("IS3", IS3);
+    v.Byte("IS4", IS4);
+    v.Double("IS5", IS5);
+    v.Double("IS6", IS6);
+    v.Byte("IS7", IS7);
   }
   friend bool operator==(const TEvStellium&, const TEvStellium&) = default;
 };
@@ -584,31 +715,80 @@ struct TEvRecord {
 template <class Record, class V>
 bool VisitKindKeys(Record& r, V& v) {
   switch (r.T) {
-    case ekPosition: r.Position.VisitKeys(v); return true;
-    case ekMotion: r.Motion.VisitKeys(v); return true;
-    case ekAspect: r.Aspect.VisitKeys(v); return true;
-    case ekMidpoint: r.Midpoint.VisitKeys(v); return true;
-    case ekCoordinate: r.Coordinate.VisitKeys(v); return true;
-    case ekSpeed: r.Speed.VisitKeys(v); return true;
-    case ekSpeedDifference: r.SpeedDifference.VisitKeys(v); return true;
-    case ekPhase: r.Phase.VisitKeys(v); return true;
-    case ekPictureAspect: r.PictureAspect.VisitKeys(v); return true;
-    case ekOrbitPoint: r.OrbitPoint.VisitKeys(v); return true;
-    case ekPattern: r.Pattern.VisitKeys(v); return true;
-    case ekFrontBack: r.FrontBack.VisitKeys(v); return true;
-    case ekBetween: r.Between.VisitKeys(v); return true;
-    case ekApplySeparate: r.ApplySeparate.VisitKeys(v); return true;
-    case ekDay: r.Day.VisitKeys(v); return true;
-    case ekVoidOfCourse: r.VoidOfCourse.VisitKeys(v); return true;
-    case ekPicture: r.Picture.VisitKeys(v); return true;
-    case ekFirstBefore: r.FirstBefore.VisitKeys(v); return true;
-    case ekIntercepted: r.Intercepted.VisitKeys(v); return true;
-    case ekSignReception: r.SignReception.VisitKeys(v); return true;
-    case ekHouseReception: r.HouseReception.VisitKeys(v); return true;
-    case ekRulerOf: r.RulerOf.VisitKeys(v); return true;
-    case ekTerm: r.Term.VisitKeys(v); return true;
-    case ekStellium: r.Stellium.VisitKeys(v); return true;
-    default: return false;
+    case ekPosition:
+      r.Position.VisitKeys(v);
+      return true;
+    case ekMotion:
+      r.Motion.VisitKeys(v);
+      return true;
+    case ekAspect:
+      r.Aspect.VisitKeys(v);
+      return true;
+    case ekMidpoint:
+      r.Midpoint.VisitKeys(v);
+      return true;
+    case ekCoordinate:
+      r.Coordinate.VisitKeys(v);
+      return true;
+    case ekSpeed:
+      r.Speed.VisitKeys(v);
+      return true;
+    case ekSpeedDifference:
+      r.SpeedDifference.VisitKeys(v);
+      return true;
+    case ekPhase:
+      r.Phase.VisitKeys(v);
+      return true;
+    case ekPictureAspect:
+      r.PictureAspect.VisitKeys(v);
+      return true;
+    case ekOrbitPoint:
+      r.OrbitPoint.VisitKeys(v);
+      return true;
+    case ekPattern:
+      r.Pattern.VisitKeys(v);
+      return true;
+    case ekFrontBack:
+      r.FrontBack.VisitKeys(v);
+      return true;
+    case ekBetween:
+      r.Between.VisitKeys(v);
+      return true;
+    case ekApplySeparate:
+      r.ApplySeparate.VisitKeys(v);
+      return true;
+    case ekDay:
+      r.Day.VisitKeys(v);
+      return true;
+    case ekVoidOfCourse:
+      r.VoidOfCourse.VisitKeys(v);
+      return true;
+    case ekPicture:
+      r.Picture.VisitKeys(v);
+      return true;
+    case ekFirstBefore:
+      r.FirstBefore.VisitKeys(v);
+      return true;
+    case ekIntercepted:
+      r.Intercepted.VisitKeys(v);
+      return true;
+    case ekSignReception:
+      r.SignReception.VisitKeys(v);
+      return true;
+    case ekHouseReception:
+      r.HouseReception.VisitKeys(v);
+      return true;
+    case ekRulerOf:
+      r.RulerOf.VisitKeys(v);
+      return true;
+    case ekTerm:
+      r.Term.VisitKeys(v);
+      return true;
+    case ekStellium:
+      r.Stellium.VisitKeys(v);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -10,7 +10,9 @@ namespace {
 constexpr int kAngleStyle = 1;  // degrees and minutes: "05°00'"
 
 bool Mode0(const TEvRecord& r) { return r.CM == 0; }
-std::string ModeGlyph(const TEvRecord& r) { return std::string(1, Mode0(r) ? GlyphState : GlyphChange); }
+std::string ModeGlyph(const TEvRecord& r) {
+  return std::string(1, Mode0(r) ? GlyphState : GlyphChange);
+}
 std::string Num(long n) { return std::to_string(n); }
 std::string Transit(int chart) { return chart == TransitChart ? "TRANS " : ""; }
 std::string Named(int coordinate) { return "  " + CoordinateName(coordinate); }
@@ -119,10 +121,11 @@ std::string CoordinateText(const TEvRecord& r) {
   const TEvCoordinateRange& c = r.Coordinate;
   const bool zodiacal = c.C3 <= 2 || c.C3 == coPhase;
   const std::string z = zodiacal ? SignsText(c.C2) : std::string();
-  const std::string range = Mode0(r)
-                                ? "( " + EventAngleText(c.C4) + ".." + EventAngleText(c.C5) + ") " + z
-                                : EventAngleText(c.C4) + " " + z;
-  std::string t = ChartPrefix(c.C0) + "(" + ObjectsText(c.C1) + ") " + ModeGlyph(r) + " " + range + " ";
+  const std::string range =
+      Mode0(r) ? "( " + EventAngleText(c.C4) + ".." + EventAngleText(c.C5) + ") " + z
+               : EventAngleText(c.C4) + " " + z;
+  std::string t =
+      ChartPrefix(c.C0) + "(" + ObjectsText(c.C1) + ") " + ModeGlyph(r) + " " + range + " ";
   if (c.C3 != 0) t += Named(c.C3);
   return t;
 }
@@ -142,7 +145,8 @@ std::string SpeedText(const TEvRecord& r) {
 
 std::string SpeedDifferenceText(const TEvRecord& r) {
   const TEvSpeedDifference& d = r.SpeedDifference;
-  std::string t = ChartPrefix(d.D1) + "  V (" + ObjectGlyph(d.D2) + ") - " + "V (" + ObjectsText(d.D3) + ") ";
+  std::string t =
+      ChartPrefix(d.D1) + "  V (" + ObjectGlyph(d.D2) + ") - " + "V (" + ObjectsText(d.D3) + ") ";
   if (Mode0(r))
     t += EventAngleText(d.D5) + ".." + EventAngleText(d.D6);
   else
@@ -155,10 +159,12 @@ std::string SpeedDifferenceText(const TEvRecord& r) {
 
 std::string PhaseText(const TEvRecord& r) {
   const TEvPhase& f = r.Phase;
-  std::string t = ChartPrefix(f.F1) + " " + SpacedNumbers(f.F2) + " " + ObjectGlyph(f.F0) + " PHASE ";
+  std::string t =
+      ChartPrefix(f.F1) + " " + SpacedNumbers(f.F2) + " " + ObjectGlyph(f.F0) + " PHASE ";
   if (!(f.F3 == TEvSet{1, 2, 3}) && !f.F3.Empty()) {
     std::string parts;
-    for (int e = f.F3.Next(0); e >= 0; e = f.F3.Next(e + 1)) parts += (parts.empty() ? "" : ",") + Num(e);
+    for (int e = f.F3.Next(0); e >= 0; e = f.F3.Next(e + 1))
+      parts += (parts.empty() ? "" : ",") + Num(e);
     t += " PART(" + parts + ")";
   }
   return t;
@@ -193,11 +199,16 @@ std::string OrbitPointText(const TEvRecord& r) {
 
 std::string PatternName(int n) {
   switch (n) {
-    case 1: return "GRAND TRINE";
-    case 2: return "GRAND SQUARE";
-    case 3: return "120-60-180";
-    case 4: return "60-60-120";
-    default: return {};
+    case 1:
+      return "GRAND TRINE";
+    case 2:
+      return "GRAND SQUARE";
+    case 3:
+      return "120-60-180";
+    case 4:
+      return "60-60-120";
+    default:
+      return {};
   }
 }
 
@@ -212,8 +223,8 @@ std::string PatternText(const TEvRecord& r) {
 
 std::string FrontBackText(const TEvRecord& r) {
   const TEvFrontBack& f = r.FrontBack;
-  return ChartPrefix(f.LR1) + " (" + ObjectsText(f.LR2) + ") " + (f.LR5 == 0 ? "FRONT" : "BACK") + " " +
-         ChartPrefix(f.LR3) + " " + ObjectGlyph(f.LR4);
+  return ChartPrefix(f.LR1) + " (" + ObjectsText(f.LR2) + ") " + (f.LR5 == 0 ? "FRONT" : "BACK") +
+         " " + ChartPrefix(f.LR3) + " " + ObjectGlyph(f.LR4);
 }
 
 std::string BetweenText(const TEvRecord& r) {
@@ -224,8 +235,9 @@ std::string BetweenText(const TEvRecord& r) {
 
 std::string ApplySeparateText(const TEvRecord& r) {
   const TEvApplySeparate& c = r.ApplySeparate;
-  return ChartPrefix(c.CT1) + " (" + ObjectsText(c.CT2) + ") " + (c.CT5 == 0 ? GlyphApplies : GlyphSeparates) +
-         " " + ChartPrefix(c.CT3) + " " + ObjectGlyph(c.CT4) + " TO " + EventAngleText(c.CT6);
+  return ChartPrefix(c.CT1) + " (" + ObjectsText(c.CT2) + ") " +
+         (c.CT5 == 0 ? GlyphApplies : GlyphSeparates) + " " + ChartPrefix(c.CT3) + " " +
+         ObjectGlyph(c.CT4) + " TO " + EventAngleText(c.CT6);
 }
 
 std::string DayText(const TEvRecord& r) {
@@ -245,14 +257,21 @@ std::string PictureText(const TEvRecord& r) {
   const TEvPicture& p = r.Picture;
   std::string t1, t2;
   switch (p.PT9) {
-    case 0: t1 = "TRANS"; break;
-    case 1: t2 = "TRANS"; break;
-    case 2: t1 = t2 = "TRANS"; break;
-    default: break;
+    case 0:
+      t1 = "TRANS";
+      break;
+    case 1:
+      t2 = "TRANS";
+      break;
+    case 2:
+      t1 = t2 = "TRANS";
+      break;
+    default:
+      break;
   }
-  std::string t = PictureSign(p.PT4) + ObjectGlyph(p.PT1) + PictureSign(p.PT5) + ObjectGlyph(p.PT2) +
-                  PictureSign(p.PT6) + ObjectGlyph(p.PT3) + " " + t1 + " " + AspectsText(p.PT7) + " " +
-                  ObjectGlyph(p.PT8) + t2;
+  std::string t = PictureSign(p.PT4) + ObjectGlyph(p.PT1) + PictureSign(p.PT5) +
+                  ObjectGlyph(p.PT2) + PictureSign(p.PT6) + ObjectGlyph(p.PT3) + " " + t1 + " " +
+                  AspectsText(p.PT7) + " " + ObjectGlyph(p.PT8) + t2;
   if (!Mode0(r)) t += std::string(1, GlyphChange) + "!";
   if (p.PT11 != 1) t += " " + Num(p.PT11) + "H";
   if (p.PT12 == 1) t += " HELIO";
@@ -261,33 +280,46 @@ std::string PictureText(const TEvRecord& r) {
 
 std::string FirstBeforeText(const TEvRecord& r) {
   const TEvFirstBefore& f = r.FirstBefore;
-  return Transit(f.FPB1) + ObjectGlyph(f.FPB3) + " FIRST BEFORE " + Transit(f.FPB1) + ObjectGlyph(f.FPB2);
+  return Transit(f.FPB1) + ObjectGlyph(f.FPB3) + " FIRST BEFORE " + Transit(f.FPB1) +
+         ObjectGlyph(f.FPB2);
 }
 
 std::string InterceptedText(const TEvRecord& r) {
   const TEvIntercepted& i = r.Intercepted;
-  return Transit(i.IPL1) + ObjectGlyph(i.IPL2) + " INTERCEPTED" + (i.IPL3 == TransitChart ? " TRANS HOUSE" : "");
+  return Transit(i.IPL1) + ObjectGlyph(i.IPL2) + " INTERCEPTED" +
+         (i.IPL3 == TransitChart ? " TRANS HOUSE" : "");
 }
 
 std::string SignReceptionText(const TEvRecord& r) {
   const TEvSignReception& z = r.SignReception;
-  return Transit(z.ZR1) + ObjectGlyph(z.ZR2) + " ZOD RECEPTION " + Transit(z.ZR1) + ObjectGlyph(z.ZR3);
+  return Transit(z.ZR1) + ObjectGlyph(z.ZR2) + " ZOD RECEPTION " + Transit(z.ZR1) +
+         ObjectGlyph(z.ZR3);
 }
 
 std::string HouseReceptionText(const TEvRecord& r) {
   const TEvHouseReception& h = r.HouseReception;
-  return Transit(h.HR1) + HousesText(TEvSet{h.HR2}) + " RECEPTION " + Transit(h.HR1) + HousesText(TEvSet{h.HR3});
+  return Transit(h.HR1) + HousesText(TEvSet{h.HR2}) + " RECEPTION " + Transit(h.HR1) +
+         HousesText(TEvSet{h.HR3});
 }
 
 std::string RulerOfText(const TEvRecord& r) {
   const TEvRulerOf& s = r.RulerOf;
   std::string t = Transit(s.RS1) + " RULE OF " + HousesText(TEvSet{s.RS2}) + "  ";
   switch (s.RS3) {
-    case 0: t += "IN " + SignsText(s.RS4); break;
-    case 1: t += "IN " + HousesText(s.RS5); break;
-    case 2: t += s.RS6 == 0 ? "DIRECT" : s.RS6 == 1 ? "RETRO" : ""; break;
-    case 3: t += " " + AspectsText(s.RS8) + " RULE OF " + HousesText(TEvSet{s.RS7}); break;
-    default: break;
+    case 0:
+      t += "IN " + SignsText(s.RS4);
+      break;
+    case 1:
+      t += "IN " + HousesText(s.RS5);
+      break;
+    case 2:
+      t += s.RS6 == 0 ? "DIRECT" : s.RS6 == 1 ? "RETRO" : "";
+      break;
+    case 3:
+      t += " " + AspectsText(s.RS8) + " RULE OF " + HousesText(TEvSet{s.RS7});
+      break;
+    default:
+      break;
   }
   return t;
 }
@@ -309,11 +341,11 @@ std::string TermText(const TEvRecord&) { return "TERM"; }
 
 // Indexed by the kind.
 constexpr TextFn kTexts[EvKindCount] = {
-    PositionText,      MotionText,          AspectText,        MidpointText,     CoordinateText,
-    SpeedText,         SpeedDifferenceText, PhaseText,         PictureAspectText, OrbitPointText,
-    PatternText,       FrontBackText,       BetweenText,       ApplySeparateText, DayText,
-    VoidText,          PictureText,         FirstBeforeText,   InterceptedText,  SignReceptionText,
-    HouseReceptionText, RulerOfText,        TermText,          StelliumText,
+    PositionText,       MotionText,          AspectText,      MidpointText,      CoordinateText,
+    SpeedText,          SpeedDifferenceText, PhaseText,       PictureAspectText, OrbitPointText,
+    PatternText,        FrontBackText,       BetweenText,     ApplySeparateText, DayText,
+    VoidText,           PictureText,         FirstBeforeText, InterceptedText,   SignReceptionText,
+    HouseReceptionText, RulerOfText,         TermText,        StelliumText,
 };
 
 }  // namespace
@@ -322,15 +354,24 @@ std::string ChartPrefix(int chart) { return chart == TransitChart ? "TRANS" : ""
 
 std::string CoordinateName(int coordinate) {
   switch (coordinate) {
-    case 0: return "GEOCENTR";
-    case 1: return "R ASC";
-    case 2: return "HELIOCENTR";
-    case 3: return "SPHERIC";
-    case 4: return "GEO LAT";
-    case 5: return "DECLIN";
-    case 6: return "HELIO LAT";
-    case 7: return "PHASE";
-    default: return {};
+    case 0:
+      return "GEOCENTR";
+    case 1:
+      return "R ASC";
+    case 2:
+      return "HELIOCENTR";
+    case 3:
+      return "SPHERIC";
+    case 4:
+      return "GEO LAT";
+    case 5:
+      return "DECLIN";
+    case 6:
+      return "HELIO LAT";
+    case 7:
+      return "PHASE";
+    default:
+      return {};
   }
 }
 

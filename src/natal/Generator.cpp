@@ -25,12 +25,14 @@ void CuspsInSigns(const TGeneratorOptions& o, std::vector<TEvRecord>& out) {
 
 void PlanetsInHouses(const TEvSet& planets, std::vector<TEvRecord>& out) {
   for (int h = 1; h <= 12; ++h)
-    for (int j = planets.Next(0); j >= 0; j = planets.Next(j + 1)) out.push_back(PositionEvent(j, TEvSet{h}, {}));
+    for (int j = planets.Next(0); j >= 0; j = planets.Next(j + 1))
+      out.push_back(PositionEvent(j, TEvSet{h}, {}));
 }
 
 void PlanetsInSigns(const TEvSet& planets, std::vector<TEvRecord>& out) {
   for (int s = 1; s <= 12; ++s)
-    for (int j = planets.Next(0); j >= 0; j = planets.Next(j + 1)) out.push_back(PositionEvent(j, {}, TEvSet{s}));
+    for (int j = planets.Next(0); j >= 0; j = planets.Next(j + 1))
+      out.push_back(PositionEvent(j, {}, TEvSet{s}));
 }
 
 void Phases(bool subdivide, std::vector<TEvRecord>& out) {
@@ -102,8 +104,9 @@ TEvSet AspectNumbers(const TGeneratorOptions& o) {
   return s;
 }
 
-void Aspects(const TEvSet& first, const TEvSet& second, const TEvSet& aspects, std::uint8_t coordinate,
-             bool moonOrb, const TGeneratorOrbs& orbs, std::vector<TEvRecord>& out) {
+void Aspects(const TEvSet& first, const TEvSet& second, const TEvSet& aspects,
+             std::uint8_t coordinate, bool moonOrb, const TGeneratorOrbs& orbs,
+             std::vector<TEvRecord>& out) {
   for (auto [i, j] : Pairs(first, second))
     for (int a = aspects.Next(0); a >= 0; a = aspects.Next(a + 1)) {
       TEvRecord r = TEvRecord::Default(ekAspect);
@@ -141,18 +144,20 @@ std::vector<TEvRecord> GenerateEvents(const TGeneratorOptions& o, const TGenerat
   const TEvSet first = FirstAspectObjects(o);
   if (o[goUseAspects] && o[goActiveAspects]) {
     const TEvSet aspects = AspectNumbers(o);
-    if (o[goActiveGeo]) Aspects(first, kSecondAspectObjects, aspects, coGeoLongitude, true, orbs, out);
+    if (o[goActiveGeo])
+      Aspects(first, kSecondAspectObjects, aspects, coGeoLongitude, true, orbs, out);
     if (o[goActiveHelio]) {
       const TEvSet helio = TEvSet::Range(0, 9) - TEvSet{kMoon};
-      Aspects(first & helio, kSecondAspectObjects & helio, aspects, coHelioLongitude, false, orbs, out);
+      Aspects(first & helio, kSecondAspectObjects & helio, aspects, coHelioLongitude, false, orbs,
+              out);
     }
   }
   if (o[goUseAspects] && o[goActiveBackFront]) FrontBack(first, kSecondAspectObjects, out);
   return out;
 }
 
-void GenerateModel(const TGeneratorOptions& options, const TGeneratorOrbs& orbs, const TGeneratorSets& sets,
-                   TEvList& model) {
+void GenerateModel(const TGeneratorOptions& options, const TGeneratorOrbs& orbs,
+                   const TGeneratorSets& sets, TEvList& model) {
   model.Clear();
   for (const TEvRecord& r : GenerateEvents(options, orbs, sets)) model.Add(r, {}, 1.0);
 }

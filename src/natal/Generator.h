@@ -16,42 +16,57 @@ namespace natal {
 
 // The 20 options, in their stored order.
 enum TGeneratorOption : int {
-  goHousesInZod = 0,              // "Natal Houses in Zodiac": "Use"
-  goUseNoCardinalHouses = 1,      // "Use no Cardinal Houses"
-  goPlanetsInHouses = 2,          // "Natal Planets in Natal Houses": "Use"
-  goPlanetsInZod = 3,             // "Natal Planets in Zodiac": "Use"
-  goPlanetaryPhases = 4,          // "Planetary Phases": "Use"
-  goPlanetRetrograde = 5,         // "Planets are Retrograde": "Use"
-  goUseAspects = 6,               // "Natal  Aspects": "Use"
-  goActivePhaseSubdiv = 7,        // "Use Subdivision"
-  goActiveAspects = 8,            // "Create Aspect Events"
-  goActiveBackFront = 9,          // "Create Back/Front position events"
-  goActiveGeo = 10,               // "Geo Aspects"
-  goActiveHelio = 11,             // "Helio Aspects"
-  goAspectsUseSunMoon = 12,       // "Sun,Moon"
-  goAspectsUseMercSatNode = 13,   // "Mercury..Saturn"
+  goHousesInZod = 0,               // "Natal Houses in Zodiac": "Use"
+  goUseNoCardinalHouses = 1,       // "Use no Cardinal Houses"
+  goPlanetsInHouses = 2,           // "Natal Planets in Natal Houses": "Use"
+  goPlanetsInZod = 3,              // "Natal Planets in Zodiac": "Use"
+  goPlanetaryPhases = 4,           // "Planetary Phases": "Use"
+  goPlanetRetrograde = 5,          // "Planets are Retrograde": "Use"
+  goUseAspects = 6,                // "Natal  Aspects": "Use"
+  goActivePhaseSubdiv = 7,         // "Use Subdivision"
+  goActiveAspects = 8,             // "Create Aspect Events"
+  goActiveBackFront = 9,           // "Create Back/Front position events"
+  goActiveGeo = 10,                // "Geo Aspects"
+  goActiveHelio = 11,              // "Helio Aspects"
+  goAspectsUseSunMoon = 12,        // "Sun,Moon"
+  goAspectsUseMercSatNode = 13,    // "Mercury..Saturn"
   goAspectsUseMercUranPluto = 14,  // "Uranus..Pluto"
-  goAspectsUseConj = 15,          // "Conjunction Only"
-  goAspectsUsePtolem = 16,        // "Ptolemey Aspects"
-  goAspectsUse72 = 17,            // "72,36,144"
-  goAspectsUse30_150 = 18,        // "30,150"
-  goAspectsUse45_135 = 19,        // "45,135"
+  goAspectsUseConj = 15,           // "Conjunction Only"
+  goAspectsUsePtolem = 16,         // "Ptolemey Aspects"
+  goAspectsUse72 = 17,             // "72,36,144"
+  goAspectsUse30_150 = 18,         // "30,150"
+  goAspectsUse45_135 = 19,         // "45,135"
 };
 inline constexpr int GeneratorOptionCount = 20;
 
 // The key under which each option is stored, in option order.
 inline constexpr std::array<std::string_view, GeneratorOptionCount> GeneratorOptionKeys = {
-    "HousesInZod",       "UseNoCardinalHouses", "PlanetsInHouses",         "PlanetsInZod",
-    "PlanetaryPhases",   "PlanetRetrograde",    "UseAspects",              "ActivePhaseSubdiv",
-    "ActiveAspects",     "ActiveBackFront",     "ActiveGeo",               "ActiveHelio",
-    "AspectsUseSunMoon", "AspectsUse_Merc_Sat_Node", "AspectsUseMerc_Uran_Pluto", "Aspects_Use_Conj",
-    "Aspects_Use_Ptolem", "Aspects_Use_72",     "Aspects_Use_30_150",      "Aspects_Use_45_135"};
+    "HousesInZod",
+    "UseNoCardinalHouses",
+    "PlanetsInHouses",
+    "PlanetsInZod",
+    "PlanetaryPhases",
+    "PlanetRetrograde",
+    "UseAspects",
+    "ActivePhaseSubdiv",
+    "ActiveAspects",
+    "ActiveBackFront",
+    "ActiveGeo",
+    "ActiveHelio",
+    "AspectsUseSunMoon",
+    "AspectsUse_Merc_Sat_Node",
+    "AspectsUseMerc_Uran_Pluto",
+    "Aspects_Use_Conj",
+    "Aspects_Use_Ptolem",
+    "Aspects_Use_72",
+    "Aspects_Use_30_150",
+    "Aspects_Use_45_135"};
 
 struct TGeneratorOptions {
   // The dialog's initial states.
-  std::array<bool, GeneratorOptionCount> On = {true,  true,  true, true,  true, true,  true,
-                                               false, true,  false, true, false, true, true,
-                                               true,  false, true, false, false, false};
+  std::array<bool, GeneratorOptionCount> On = {true,  true,  true,  true,  true,  true, true,
+                                               false, true,  false, true,  false, true, true,
+                                               true,  false, true,  false, false, false};
   bool operator[](TGeneratorOption o) const { return On[static_cast<std::size_t>(o)]; }
   bool& operator[](TGeneratorOption o) { return On[static_cast<std::size_t>(o)]; }
   friend bool operator==(const TGeneratorOptions&, const TGeneratorOptions&) = default;
@@ -102,7 +117,8 @@ struct TGeneratorFileResult {
 };
 TGeneratorFileResult LoadGeneratorOptions(const std::string& fileName, TGeneratorOptions& options);
 // Writes the options (section Options only), atomically.
-TGeneratorFileResult SaveGeneratorOptions(const std::string& fileName, const TGeneratorOptions& options);
+TGeneratorFileResult SaveGeneratorOptions(const std::string& fileName,
+                                          const TGeneratorOptions& options);
 // The name with its extension replaced by (or, without one, extended with)
 // ".natal_events".
 std::string WithOptionsExtension(const std::string& fileName);

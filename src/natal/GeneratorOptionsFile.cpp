@@ -12,18 +12,22 @@ constexpr std::string_view kSection = "Options";
 
 TGeneratorFileResult LoadGeneratorOptions(const std::string& fileName, TGeneratorOptions& options) {
   std::error_code ec;
-  if (!std::filesystem::exists(fileName, ec)) return {false, true, "\"" + fileName + "\" does not exist"};
+  if (!std::filesystem::exists(fileName, ec))
+    return {false, true, "\"" + fileName + "\" does not exist"};
   const common::TIniFile ini(fileName);
   if (!ini.LoadResult()) return {false, false, ini.LoadResult().Message};
   for (int i = 0; i < GeneratorOptionCount; ++i)
-    options.On[static_cast<std::size_t>(i)] = ini.ReadBool(kSection, GeneratorOptionKeys[static_cast<std::size_t>(i)], false);
+    options.On[static_cast<std::size_t>(i)] =
+        ini.ReadBool(kSection, GeneratorOptionKeys[static_cast<std::size_t>(i)], false);
   return {};
 }
 
-TGeneratorFileResult SaveGeneratorOptions(const std::string& fileName, const TGeneratorOptions& options) {
+TGeneratorFileResult SaveGeneratorOptions(const std::string& fileName,
+                                          const TGeneratorOptions& options) {
   common::TIniFile ini;
   for (int i = 0; i < GeneratorOptionCount; ++i)
-    ini.WriteBool(kSection, GeneratorOptionKeys[static_cast<std::size_t>(i)], options.On[static_cast<std::size_t>(i)]);
+    ini.WriteBool(kSection, GeneratorOptionKeys[static_cast<std::size_t>(i)],
+                  options.On[static_cast<std::size_t>(i)]);
   const common::FileResult r = ini.SaveTo(fileName);
   return {r.Ok, false, r.Message};
 }

@@ -24,12 +24,12 @@ inline constexpr std::array<std::uint8_t, 24> AspectGlyphCodes = {
     223, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 215};
 
 // Markers.
-inline constexpr char GlyphState = '\xF6';        // 246: mode 0, a state at the moment
-inline constexpr char GlyphChange = '\xF7';       // 247: mode 1, a change or exactness
-inline constexpr char GlyphFirstFlag = '\xF4';    // 244: applying / accelerating
-inline constexpr char GlyphSecondFlag = '\xF5';   // 245: separating / decelerating
-inline constexpr char GlyphApplies = '\xC8';      // 200: applies (first sense of a difference)
-inline constexpr char GlyphSeparates = '\xC7';    // 199: separates (second sense)
+inline constexpr char GlyphState = '\xF6';       // 246: mode 0, a state at the moment
+inline constexpr char GlyphChange = '\xF7';      // 247: mode 1, a change or exactness
+inline constexpr char GlyphFirstFlag = '\xF4';   // 244: applying / accelerating
+inline constexpr char GlyphSecondFlag = '\xF5';  // 245: separating / decelerating
+inline constexpr char GlyphApplies = '\xC8';     // 200: applies (first sense of a difference)
+inline constexpr char GlyphSeparates = '\xC7';   // 199: separates (second sense)
 
 // Weekday 1 (Monday) .. 7 is shown by its ruling object.
 inline constexpr std::array<int, 7> WeekdayRulers = {1, 4, 2, 5, 3, 6, 0};

@@ -16,7 +16,9 @@ constexpr std::string_view kOptions = "OPTIONS";
 constexpr std::string_view kAbsent = "The string absent";
 constexpr double kWeightMissing = 1e10;
 
-bool IsSplit(char c) { return c == ',' || c == ' ' || static_cast<unsigned char>(c) < 32 || c == 127; }
+bool IsSplit(char c) {
+  return c == ',' || c == ' ' || static_cast<unsigned char>(c) < 32 || c == 127;
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -127,7 +129,8 @@ bool ReadIntegerValue(std::string_view text, std::int32_t& value) {
   if (!ReadWhole(text, n, &hex)) return false;
   // "0x" values name the 32 bits: 0xFFFFFFFF is -1.
   if (hex && n > std::numeric_limits<std::int32_t>::max()) n -= 0x100000000ll;
-  if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
+  if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+    return false;
   value = static_cast<std::int32_t>(n);
   return true;
 }
@@ -162,7 +165,8 @@ TEvSet ReadSetValue(std::string_view text, const TEvSet& defaultSet) {
     if (i == start) continue;
     any = true;
     long long n = 0;
-    if (ReadWhole(text.substr(start, i - start), n) && n >= 0 && n < TEvSet::Size) s.Include(static_cast<int>(n));
+    if (ReadWhole(text.substr(start, i - start), n) && n >= 0 && n < TEvSet::Size)
+      s.Include(static_cast<int>(n));
   }
   return any ? s : defaultSet;
 }

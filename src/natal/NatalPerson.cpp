@@ -53,16 +53,14 @@ TNatalPerson TNatalPerson::Create() {
   return p;
 }
 
-TNatalPerson TNatalPerson::CreateFromChart(const chartdata::TChartRecord& chart,
-                                           double eventMoment, double eventLatitude,
-                                           double eventLongitude) {
+TNatalPerson TNatalPerson::CreateFromChart(const chartdata::TChartRecord& chart, double eventMoment,
+                                           double eventLatitude, double eventLongitude) {
   return FromBirth(chartdata::ChartRecordToBirthData(chart), chart.Name.View(), eventMoment,
                    eventLatitude, eventLongitude);
 }
 
-TNatalPerson TNatalPerson::CreateFromChartInput(const astro::TAstroChart& input,
-                                                double eventMoment, double eventLatitude,
-                                                double eventLongitude) {
+TNatalPerson TNatalPerson::CreateFromChartInput(const astro::TAstroChart& input, double eventMoment,
+                                                double eventLatitude, double eventLongitude) {
   return FromBirth(input.Birth, input.Name.View(), eventMoment, eventLatitude, eventLongitude);
 }
 

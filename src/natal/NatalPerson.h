@@ -65,10 +65,13 @@ class TNatalPerson {
   // A control chart mixed from six records: year from a, month from b, day
   // from c, local time from d, zone from e, latitude and longitude from f;
   // no place, reserved bytes zero, named "Random Chart".
-  static TNatalPerson CreateMixed(const chartdata::TChartRecord& a, const chartdata::TChartRecord& b,
-                                  const chartdata::TChartRecord& c, const chartdata::TChartRecord& d,
-                                  const chartdata::TChartRecord& e, const chartdata::TChartRecord& f,
-                                  double eventMoment, double eventLatitude, double eventLongitude);
+  static TNatalPerson CreateMixed(const chartdata::TChartRecord& a,
+                                  const chartdata::TChartRecord& b,
+                                  const chartdata::TChartRecord& c,
+                                  const chartdata::TChartRecord& d,
+                                  const chartdata::TChartRecord& e,
+                                  const chartdata::TChartRecord& f, double eventMoment,
+                                  double eventLatitude, double eventLongitude);
 
   // Evaluates the model on the person's charts and rebuilds the factor
   // vector: factor i is 1 exactly when event i has a weight other than 0 and

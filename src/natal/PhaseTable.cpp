@@ -75,8 +75,9 @@ TPhaseTable TPhaseTable::FromFile(const std::string& path) {
 }
 
 std::vector<std::uint8_t> TPhaseTable::Encode(std::vector<TPhaseStation> stations) {
-  std::stable_sort(stations.begin(), stations.end(),
-                   [](const TPhaseStation& a, const TPhaseStation& b) { return a.Moment < b.Moment; });
+  std::stable_sort(
+      stations.begin(), stations.end(),
+      [](const TPhaseStation& a, const TPhaseStation& b) { return a.Moment < b.Moment; });
   std::vector<std::uint8_t> out;
   out.reserve((stations.size() + 2) * PhaseRecordSize);
   const double first = stations.empty() ? 0 : stations.front().Moment;
@@ -137,8 +138,7 @@ bool TPhaseTable::Lookup(int planet, double T, double elongation, TPhaseResult& 
 
 const TPhaseTable& ProgramPhaseTable() {
   // A function-local static is initialised once, even with several threads.
-  static const TPhaseTable table =
-      TPhaseTable::FromFile(common::ProgramFolder() + PhaseFileName);
+  static const TPhaseTable table = TPhaseTable::FromFile(common::ProgramFolder() + PhaseFileName);
   return table;
 }
 

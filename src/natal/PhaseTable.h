@@ -39,8 +39,8 @@ struct TPhaseStation {
 };
 
 struct TPhaseResult {
-  int Phase = 0;      // 1..8
-  double Angle = 0;   // phase angle, [0, 360)
+  int Phase = 0;     // 1..8
+  double Angle = 0;  // phase angle, [0, 360)
 };
 
 class TPhaseTable {

@@ -1,4 +1,3 @@
-#include "common/Json.h"
 #include "workflow/Report.h"
 
 #include <charconv>
@@ -7,6 +6,7 @@
 #include <sstream>
 
 #include "common/CodePages.h"
+#include "common/Json.h"
 
 namespace workflow {
 
@@ -40,11 +40,16 @@ std::string Percent41(double fraction) {
 
 const char* LearnEndName(TLearnEnd end) {
   switch (end) {
-    case TLearnEnd::Break: return "break";
-    case TLearnEnd::Threshold: return "threshold";
-    case TLearnEnd::StepLimit: return "step limit";
-    case TLearnEnd::Error: return "error";
-    case TLearnEnd::NotStarted: break;
+    case TLearnEnd::Break:
+      return "break";
+    case TLearnEnd::Threshold:
+      return "threshold";
+    case TLearnEnd::StepLimit:
+      return "step limit";
+    case TLearnEnd::Error:
+      return "error";
+    case TLearnEnd::NotStarted:
+      break;
   }
   return "not started";
 }
@@ -52,15 +57,16 @@ const char* LearnEndName(TLearnEnd end) {
 std::string StudyText(const TStudy& s, const TRunFigures& run) {
   const neural::TNetSummary& m = s.FSummary;
   std::ostringstream os;
-  os << "Groups: learning \"Yes\" " << s.FLearnYes.size() << ", learning \"No\" " << s.FLearnNo.size()
-     << ", testing \"Yes\" " << s.FTestYes.size() << ", testing \"No\" " << s.FTestNo.size() << "\n";
+  os << "Groups: learning \"Yes\" " << s.FLearnYes.size() << ", learning \"No\" "
+     << s.FLearnNo.size() << ", testing \"Yes\" " << s.FTestYes.size() << ", testing \"No\" "
+     << s.FTestNo.size() << "\n";
   os << "Average answer, points: learning \"Yes\" " << Fixed(m.LearnYesW, 2) << ", learning \"No\" "
      << Fixed(m.LearnNoW, 2) << ", testing \"Yes\" " << Fixed(m.TestYesW, 2) << ", testing \"No\" "
      << Fixed(m.TestNoW, 2) << "\n";
   os << "Learning Reliability=" << Percent41(m.LearnReliability) << "\n";
   os << "Test Reliability=" << Percent41(m.TestReliability) << "\n";
-  os << "I don't know level: " << Fixed(m.DontKnowLevel, 2) << " points (min " << Fixed(m.DontKnowMin, 2)
-     << ", max " << Fixed(m.DontKnowMax, 2) << ")\n";
+  os << "I don't know level: " << Fixed(m.DontKnowLevel, 2) << " points (min "
+     << Fixed(m.DontKnowMin, 2) << ", max " << Fixed(m.DontKnowMax, 2) << ")\n";
   os << "Final network on the testing groups: reliability " << Fixed(run.Testing.Reliability, 2)
      << "%, ROC AUC " << Fixed(run.Testing.Auc, 4) << ", permutation p-value "
      << Fixed(run.Testing.PValue, 4) << " (" << run.Testing.Shuffles << " shuffles)\n";

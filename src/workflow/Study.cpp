@@ -13,8 +13,7 @@
 namespace workflow {
 
 std::uint64_t ClockSeed() {
-  return static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 std::string LearningFinishedMessage(double testReliabilityPercent) {
@@ -98,10 +97,14 @@ std::string TStudy::EventsText() const { return std::to_string(EventCount()) + "
 
 std::vector<natal::TNatalPerson>& TStudy::Group(TGroup group) {
   switch (group) {
-    case TGroup::LearnYes: return FLearnYes;
-    case TGroup::TestYes: return FTestYes;
-    case TGroup::LearnNo: return FLearnNo;
-    case TGroup::TestNo: break;
+    case TGroup::LearnYes:
+      return FLearnYes;
+    case TGroup::TestYes:
+      return FTestYes;
+    case TGroup::LearnNo:
+      return FLearnNo;
+    case TGroup::TestNo:
+      break;
   }
   return FTestNo;
 }

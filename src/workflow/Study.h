@@ -66,7 +66,7 @@ struct TStudyCallbacks {
 };
 
 struct TLearnCallbacks {
-  TBreatheFn Breathe;          // may be empty; "Break" sets FBreak meanwhile
+  TBreatheFn Breathe;                  // may be empty; "Break" sets FBreak meanwhile
   std::function<void()> Recalculated;  // after each UpdateReliability: group lists, gauges, plot
 };
 
@@ -84,16 +84,16 @@ enum class TGroup : int { LearnYes = 0, TestYes = 1, LearnNo = 2, TestNo = 3 };
 
 // The values of the study's controls, with their defaults.
 struct TStudyOptions {
-  double DeleteCloseDays = 0.1;      // "dT Min=" ... "days", 0..100
-  int HiddenCount = 24;              // "N Hidden", 1..3000
-  double TestGroupPercent = 20;      // "Test Group=" ... "%", 1..95
+  double DeleteCloseDays = 0.1;  // "dT Min=" ... "days", 0..100
+  int HiddenCount = 24;          // "N Hidden", 1..3000
+  double TestGroupPercent = 20;  // "Test Group=" ... "%", 1..95
   TMixChoice Mix = TMixChoice::YearMonth;
-  int RecalculateAfter = 500;        // "Recalculate after" ... "Steps", 10..1000000
-  double RandomizeTestDT = 0.1;      // "dT=" ... "<T>", 0..10
-  double StopTestReliability = 25;   // "Stop when learning if TESTING reliability>" ... "%", 1..80
-  double StopLearnReliability = 85;  // shown by the reliability window; no run reads it
+  int RecalculateAfter = 500;         // "Recalculate after" ... "Steps", 10..1000000
+  double RandomizeTestDT = 0.1;       // "dT=" ... "<T>", 0..10
+  double StopTestReliability = 25;    // "Stop when learning if TESTING reliability>" ... "%", 1..80
+  double StopLearnReliability = 85;   // shown by the reliability window; no run reads it
   std::int64_t MaxSteps = 100000000;  // the learning run's step limit
-  int SpanPoints = 1000;             // "N Points", 10..50000
+  int SpanPoints = 1000;              // "N Points", 10..50000
 };
 
 // The outcome of reading a chart file into the study.
@@ -164,8 +164,8 @@ class TStudy {
   // ---- State (the research module's fields) ------------------------------
   std::vector<chartdata::TChartRecord> FCharts;          // the studied ("Yes") charts, load order
   std::vector<chartdata::TChartRecord> FAnalysisCharts;  // charts of the analysis list page
-  double FMeanDistance = 0;  // chart-time units: "<T>"
-  double FMinDistance = 0;   // chart-time units: "Min"
+  double FMeanDistance = 0;                              // chart-time units: "<T>"
+  double FMinDistance = 0;                               // chart-time units: "Min"
   std::vector<natal::TNatalPerson> FLearnYes, FLearnNo, FTestYes, FTestNo;
   neural::TNetSummary FSummary;
   common::TVelDoubleList FAnalysisWeights;  // one answer per chart of FAnalysisCharts
@@ -174,8 +174,8 @@ class TStudy {
   std::atomic<bool> FBreak{false};          // set by the "Break" buttons
   std::vector<double> FOutputs, FTargets;   // 12000 each; [0] is the first output
   std::int64_t FStep = 0;
-  common::TVelDoubleList FLearnHistory;  // learning reliability, percent, per recalculation
-  common::TVelDoubleList FTestHistory;   // testing reliability, percent, per recalculation
+  common::TVelDoubleList FLearnHistory;     // learning reliability, percent, per recalculation
+  common::TVelDoubleList FTestHistory;      // testing reliability, percent, per recalculation
   common::TBirthData FSpanStart, FSpanEnd;  // "TMin", "TMax"
   std::string FSpanName = "No Name 1";      // the name of the span's chart (its event moment)
   common::TVelDoubleList FSpanCurve;        // one answer per point of the span
@@ -198,7 +198,7 @@ class TStudy {
   bool CanLearn() const;            // and none of the four groups empty
   bool CanCleanCharts() const;      // "Del Double Charts", "Delete close Charts": charts loaded
   bool PanelsEnabled() const { return !FLearning && !busy_; }  // Step 1 and Step 2 button panels
-  bool Busy() const { return busy_; }  // a long operation is under way
+  bool Busy() const { return busy_; }                          // a long operation is under way
   bool HiddenCountEnabled() const;  // "N Hidden": input-to-hidden kind is not Linear
   // "<n> Charts <T>=<days, 2 decimals> days Min=<days, 2 decimals>"
   std::string ChartStatusText() const;

@@ -21,7 +21,9 @@ constexpr const char* kDefaultPlace = "New York";
 constexpr double kDefaultLatitude = 40.43;
 constexpr double kDefaultLongitude = -74.00;
 
-int Percent(int i, int n) { return n > 0 ? static_cast<int>(static_cast<long long>(i) * 100 / n) : 0; }
+int Percent(int i, int n) {
+  return n > 0 ? static_cast<int>(static_cast<long long>(i) * 100 / n) : 0;
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ void TStudy::Analyze(const TStudyCallbacks& callbacks) {
       [&](int i) {
         const auto& chart = FAnalysisCharts[static_cast<std::size_t>(i)];
         auto& p = persons[static_cast<std::size_t>(i)];
-        p = natal::TNatalPerson::CreateFromChart(chart, natal::EventMomentFromName(chart.Name.View()), 0, 0);
+        p = natal::TNatalPerson::CreateFromChart(
+            chart, natal::EventMomentFromName(chart.Name.View()), 0, 0);
         p.ComputeFactors(FModel, plan);
       },
       [&](int i) {

@@ -94,9 +94,12 @@ double TStudy::MeanDistance() {
   const int n = ChartCount();
   if (n == 0) return 0;
   std::vector<double> times(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) times[static_cast<std::size_t>(i)] = ChartMoment(FCharts[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i)
+    times[static_cast<std::size_t>(i)] = ChartMoment(FCharts[static_cast<std::size_t>(i)]);
   // Indices: the nearest whole number, ties to even, of random x (N - 1).
-  auto index = [&] { return static_cast<std::size_t>(std::nearbyint(FRandom.Uniform() * (n - 1))); };
+  auto index = [&] {
+    return static_cast<std::size_t>(std::nearbyint(FRandom.Uniform() * (n - 1)));
+  };
   double sum = 0;
   const int pairs = 5 * n;
   for (int k = 0; k < pairs; ++k) {
@@ -149,7 +152,8 @@ int TStudy::DeleteDoubleCharts() {
   const int count = MarkMatches(
       n, marks,
       [&](int i, int j) {
-        return chartdata::SameBirthData(FCharts[static_cast<std::size_t>(i)], FCharts[static_cast<std::size_t>(j)]);
+        return chartdata::SameBirthData(FCharts[static_cast<std::size_t>(i)],
+                                        FCharts[static_cast<std::size_t>(j)]);
       },
       [](int) {});
   RemoveMarked(FCharts, marks);
@@ -162,14 +166,17 @@ int TStudy::DeleteCloseCharts(double dTDays, const TProgressFn& progress) {
   if (busy_) return 0;
   const int n = ChartCount();
   std::vector<double> times(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) times[static_cast<std::size_t>(i)] = ChartMoment(FCharts[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i)
+    times[static_cast<std::size_t>(i)] = ChartMoment(FCharts[static_cast<std::size_t>(i)]);
   const double limit = dTDays * astro::OneDay;
   std::vector<char> marks(static_cast<std::size_t>(n), 0);
-  std::optional<TBusyScope> busy(std::in_place, *this);  // the progress callback may run the event loop
+  std::optional<TBusyScope> busy(std::in_place,
+                                 *this);  // the progress callback may run the event loop
   const int count = MarkMatches(
       n, marks,
       [&](int i, int j) {
-        return std::fabs(times[static_cast<std::size_t>(i)] - times[static_cast<std::size_t>(j)]) <= limit;
+        return std::fabs(times[static_cast<std::size_t>(i)] - times[static_cast<std::size_t>(j)]) <=
+               limit;
       },
       [&](int i) {
         // With two charts the divisor is 0: the bar stays at its low end.

@@ -20,12 +20,15 @@ namespace {
 
 // The random choices of one chart of step 3.
 struct TChartDraw {
-  std::array<int, 6> Mix{};  // "Mix Year,Month ..": the charts of year, month, day, time, zone, place
-  double Shift = 0;          // "Mix Data": chart-time shift in [-T, T)
+  std::array<int, 6>
+      Mix{};         // "Mix Year,Month ..": the charts of year, month, day, time, zone, place
+  double Shift = 0;  // "Mix Data": chart-time shift in [-T, T)
   bool Testing = false;
 };
 
-int Percent(int i, int n) { return n > 0 ? static_cast<int>(static_cast<long long>(i) * 100 / n) : 0; }
+int Percent(int i, int n) {
+  return n > 0 ? static_cast<int>(static_cast<long long>(i) * 100 / n) : 0;
+}
 
 }  // namespace
 
@@ -57,7 +60,8 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
   }
 
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
-  std::vector<natal::TNatalPerson> yes(static_cast<std::size_t>(n)), no(static_cast<std::size_t>(n));
+  std::vector<natal::TNatalPerson> yes(static_cast<std::size_t>(n)),
+      no(static_cast<std::size_t>(n));
   auto work = [&](int i) {
     const auto& chart = FCharts[static_cast<std::size_t>(i)];
     const auto& d = draws[static_cast<std::size_t>(i)];
@@ -73,7 +77,8 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
       c = natal::TNatalPerson::CreateMixed(pick(0), pick(1), pick(2), pick(3), pick(4), pick(5),
                                            eventMoment, 0, 0);
     } else {
-      c = natal::TNatalPerson::CreateShifted(chart, ChartMoment(chart) + d.Shift, eventMoment, 0, 0);
+      c = natal::TNatalPerson::CreateShifted(chart, ChartMoment(chart) + d.Shift, eventMoment, 0,
+                                             0);
     }
     c.ComputeFactors(FModel, plan);
   };
@@ -113,7 +118,8 @@ void TStudy::RandomizeTestingGroup(std::uint64_t seed, const TStudyCallbacks& ca
   TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
   RunOrdered(
-      n, ThreadCount(n), [&](int i) { persons[static_cast<std::size_t>(i)]->ComputeFactors(FModel, plan); },
+      n, ThreadCount(n),
+      [&](int i) { persons[static_cast<std::size_t>(i)]->ComputeFactors(FModel, plan); },
       [&](int i) {
         // No "Break" here: every testing person is recomputed.
         breather.Tick();

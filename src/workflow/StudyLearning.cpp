@@ -40,7 +40,8 @@ double TStudy::EvaluatePerson(const natal::TNatalPerson& person) {
 
 TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
   TLearnResult result;
-  if (busy_ || FLearnYes.empty() || FLearnNo.empty() || FTestYes.empty() || FTestNo.empty() || !FNet)
+  if (busy_ || FLearnYes.empty() || FLearnNo.empty() || FTestYes.empty() || FTestNo.empty() ||
+      !FNet)
     return result;
 
   ResetCorrections();
@@ -79,8 +80,8 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
 
     const std::int64_t k = FRandom.Below(learnYes + learnNo);
     const bool isYes = k < learnYes;
-    natal::TNatalPerson& person =
-        isYes ? FLearnYes[static_cast<std::size_t>(k)] : FLearnNo[static_cast<std::size_t>(k - learnYes)];
+    natal::TNatalPerson& person = isYes ? FLearnYes[static_cast<std::size_t>(k)]
+                                        : FLearnNo[static_cast<std::size_t>(k - learnYes)];
     const natal::TNatalPersonInput input(person);
     FNet->Compute(input, FOutputs, FRandom);
     person.Output = FOutputs[0];
@@ -95,9 +96,11 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
     }
 
     if (FRandom.Uniform() < testPairShare) {
-      auto& y = FTestYes[static_cast<std::size_t>(FRandom.Below(static_cast<std::int64_t>(FTestYes.size())))];
+      auto& y = FTestYes[static_cast<std::size_t>(
+          FRandom.Below(static_cast<std::int64_t>(FTestYes.size())))];
       y.Output = EvaluatePerson(y);
-      auto& c = FTestNo[static_cast<std::size_t>(FRandom.Below(static_cast<std::int64_t>(FTestNo.size())))];
+      auto& c = FTestNo[static_cast<std::size_t>(
+          FRandom.Below(static_cast<std::int64_t>(FTestNo.size())))];
       c.Output = EvaluatePerson(c);
     }
   }
@@ -179,13 +182,15 @@ void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
       [&](int i) {
         const auto k = static_cast<std::size_t>(i);
         const auto& chart = FCharts[k];
-        persons[k] = natal::TNatalPerson::CreateShifted(
-            chart, ChartMoment(chart) + shifts[k], natal::EventMomentFromName(chart.Name.View()), 0, 0);
+        persons[k] =
+            natal::TNatalPerson::CreateShifted(chart, ChartMoment(chart) + shifts[k],
+                                               natal::EventMomentFromName(chart.Name.View()), 0, 0);
         persons[k].ComputeFactors(FModel, plan);
       },
       [&](int i) {
         breather.Tick();
-        return !(callbacks.Progress && callbacks.Progress(static_cast<int>(static_cast<long long>(i) * 100 / n)));
+        return !(callbacks.Progress &&
+                 callbacks.Progress(static_cast<int>(static_cast<long long>(i) * 100 / n)));
       },
       [&](int i) {
         auto& person = persons[static_cast<std::size_t>(i)];

@@ -98,7 +98,8 @@ common::TVelDoubleAndStringList TStudy::HiddenInfluences() const {
         break;
       }
     }
-    list.Add("Neuro-" + std::to_string(h) + "  W=" + Weight9(w) + "@" + std::to_string(h), std::fabs(w));
+    list.Add("Neuro-" + std::to_string(h) + "  W=" + Weight9(w) + "@" + std::to_string(h),
+             std::fabs(w));
   }
   list.Sort(1);
   return list;
@@ -111,7 +112,8 @@ common::TVelDoubleAndStringList TStudy::HiddenNeuronInputs(int h) const {
   for (int slot = 1; slot <= used; ++slot) {
     const neural::TConnection c = FNet->GetConnection(2, h, slot);
     const int s = c.SourceIndex;
-    const std::string text = s >= 1 && s <= FModel.Count() ? natal::EventText(FModel.Entry(s - 1).Event) : std::string();
+    const std::string text =
+        s >= 1 && s <= FModel.Count() ? natal::EventText(FModel.Entry(s - 1).Event) : std::string();
     list.Add(text + "@" + Weight9(c.Weight), std::fabs(c.Weight));
   }
   list.Sort(1);

@@ -13,7 +13,8 @@ double Sum(std::span<const double> v) { return std::accumulate(v.begin(), v.end(
 
 double ReliabilityPercent(std::span<const double> yes, std::span<const double> no) {
   if (yes.empty() || no.empty()) return 0;
-  return 100 * (Sum(yes) / static_cast<double>(yes.size()) - Sum(no) / static_cast<double>(no.size()));
+  return 100 *
+         (Sum(yes) / static_cast<double>(yes.size()) - Sum(no) / static_cast<double>(no.size()));
 }
 
 double RocAuc(std::span<const double> yes, std::span<const double> no) {

@@ -20,7 +20,8 @@ namespace chartdata::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-chartdata-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrova-chartdata-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
     path_ = pattern;
   }
@@ -59,7 +60,8 @@ inline void PutLE(std::string& s, std::size_t offset, std::uint64_t v, int n) {
 }
 inline std::uint64_t GetLE(const std::string& s, std::size_t offset, int n) {
   std::uint64_t v = 0;
-  for (int i = 0; i < n; ++i) v |= std::uint64_t{static_cast<std::uint8_t>(s[offset + i])} << (8 * i);
+  for (int i = 0; i < n; ++i)
+    v |= std::uint64_t{static_cast<std::uint8_t>(s[offset + i])} << (8 * i);
   return v;
 }
 

@@ -24,10 +24,18 @@ TEST(ChartFileKind, ChosenByTheExtensionWithoutRegardToCase) {
     const char* name;
     int kind;
   } cases[] = {
-      {"a.qnt", ChartKindQuintara},     {"A.QNT", ChartKindQuintara},   {"x.Wdd", ChartKindVellmarWindows},
-      {"dir/y.tsj", ChartKindTarvex},   {"z.DdD", ChartKindVellmarDos}, {"noext", ChartKindNone},
-      {"a.qnt.bak", ChartKindNone},     {"dir.qnt/file", ChartKindNone}, {"a.txt", ChartKindNone},
-      {"", ChartKindNone},              {"a.qn", ChartKindNone},        {"a.qntt", ChartKindNone},
+      {"a.qnt", ChartKindQuintara},
+      {"A.QNT", ChartKindQuintara},
+      {"x.Wdd", ChartKindVellmarWindows},
+      {"dir/y.tsj", ChartKindTarvex},
+      {"z.DdD", ChartKindVellmarDos},
+      {"noext", ChartKindNone},
+      {"a.qnt.bak", ChartKindNone},
+      {"dir.qnt/file", ChartKindNone},
+      {"a.txt", ChartKindNone},
+      {"", ChartKindNone},
+      {"a.qn", ChartKindNone},
+      {"a.qntt", ChartKindNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,8 +79,9 @@ TEST(VellmarWindowsReader, TakesTheFirst228BytesAndZeroesTheContactBlock) {
   EXPECT_TRUE(c.Records[1].EMail.Empty());
 }
 
-std::string TarvexBytes(int month, int day, int year, std::int32_t seconds, std::int16_t zoneMinutes,
-                        std::int32_t lat, std::int32_t lon, const std::string& nameField) {
+std::string TarvexBytes(int month, int day, int year, std::int32_t seconds,
+                        std::int16_t zoneMinutes, std::int32_t lat, std::int32_t lon,
+                        const std::string& nameField) {
   std::string b(TarvexRecordSize, '\0');
   PutLE(b, 0, static_cast<std::uint8_t>(month), 1);
   PutLE(b, 1, static_cast<std::uint8_t>(day), 1);
@@ -95,15 +104,16 @@ TEST(TarvexReader, ConvertsSecondsMinutesAndTheWestPositiveSigns) {
     double time, expectZone, expectLat, expectLon;
   } cases[] = {
       // zone +180 minutes (west) is 3 h west of Greenwich: Zone -3.00
-      {"west zone", 9 * 3600 + 15 * 60 + 30, 180, 55 * 3600 + 45 * 60, -(37 * 3600 + 37 * 60), 9.1530, -3.0,
-       55.45, 37.37},
+      {"west zone", 9 * 3600 + 15 * 60 + 30, 180, 55 * 3600 + 45 * 60, -(37 * 3600 + 37 * 60),
+       9.1530, -3.0, 55.45, 37.37},
       {"zone +5.30", 0, -330, -(10 * 3600 + 30 * 60 + 15), 20 * 3600, 0.0, 5.30, -10.3015, -20.0},
       {"zero zone and coordinates", 23 * 3600 + 59 * 60 + 59, 0, 0, 0, 23.5959, 0.0, 0.0, 0.0},
       {"zone -45 minutes", 45, -45, 1, -1, 0.0045, 0.45, 0.0001, 0.0001},
   };
   TempDir dir;
   std::string file;
-  for (const auto& c : cases) file += TarvexBytes(3, 5, 1960, c.seconds, c.zone, c.lat, c.lon, std::string("T\0", 2));
+  for (const auto& c : cases)
+    file += TarvexBytes(3, 5, 1960, c.seconds, c.zone, c.lat, c.lon, std::string("T\0", 2));
   WriteFile(dir.File("t.tsj"), file);
   const TChartFileContents got = ReadChartFile(dir.File("t.tsj"));
   ASSERT_EQ(got.Records.size(), std::size(cases));
@@ -124,8 +134,9 @@ TEST(TarvexReader, ConvertsSecondsMinutesAndTheWestPositiveSigns) {
 
 TEST(TarvexReader, NameEndsAtTheFirstZeroOrAfter25Characters) {
   TempDir dir;
-  WriteFile(dir.File("n.TSJ"), TarvexBytes(1, 2, 2000, 0, 0, 0, 0, std::string("Maria Ivanova\0           ", 25)) +
-                                   TarvexBytes(1, 2, 2000, 0, 0, 0, 0, std::string(25, 'Z')));
+  WriteFile(dir.File("n.TSJ"),
+            TarvexBytes(1, 2, 2000, 0, 0, 0, 0, std::string("Maria Ivanova\0           ", 25)) +
+                TarvexBytes(1, 2, 2000, 0, 0, 0, 0, std::string(25, 'Z')));
   const TChartFileContents got = ReadChartFile(dir.File("n.TSJ"));
   ASSERT_EQ(got.Records.size(), 2u);
   EXPECT_EQ(got.Records[0].Name.View(), "Maria Ivanova");
@@ -144,7 +155,8 @@ TEST(DddLine, ParsesDateTimeAndCoordinates) {
   const DddCase cases[] = {
       {"A 1.1.2000", true, "A", 1, 1, 2000, 12.0, 0, 0},
       {"A 1.1.2000.0:3000(10.3000S,20.0000W)", true, "A", 1, 1, 2000, 0.30, -10.30, -20.0},
-      {"Chart_1 5.3.1960.9:1500(55.4500N,37.3700E)", true, "Chart_1", 5, 3, 1960, 9.15, 55.45, 37.37},
+      {"Chart_1 5.3.1960.9:1500(55.4500N,37.3700E)", true, "Chart_1", 5, 3, 1960, 9.15, 55.45,
+       37.37},
       {"  B   1..1.2000.14:3025", true, "B", 1, 1, 2000, 14.3025, 0, 0},
       {"A 1.1.2000(10n,20e)", true, "A", 1, 1, 2000, 12.0, 10, 20},
       {"A 1.1.2000(-10,+20)", true, "A", 1, 1, 2000, 12.0, -10, 20},
@@ -229,8 +241,8 @@ TEST(VellmarDosReader, ConvertsTheDosCodePageAndSkipsBadLines) {
 TEST(VellmarDosReader, LinesOver255CharactersAreRejectedWholeAndReadingGoesOn) {
   TempDir dir;
   const std::string data = " 1.1.2000";
-  const std::string fits = std::string(255 - data.size(), 'a') + data;        // exactly 255
-  const std::string tooLong = std::string(256 - data.size(), 'b') + data;     // 256
+  const std::string fits = std::string(255 - data.size(), 'a') + data;     // exactly 255
+  const std::string tooLong = std::string(256 - data.size(), 'b') + data;  // 256
   const std::string veryLong = std::string(100000, 'c') + data;
   WriteFile(dir.File("long.ddd"), fits + "\r\n" + tooLong + "\n" + veryLong + "\r\nD 4.4.2004\r\n");
 
@@ -262,7 +274,8 @@ TEST(BinaryReaders, TruncatedLastRecordIsResult1AndReadingStops) {
     EXPECT_EQ(ChartFileRecordCount(loader), 2u);
     TChartRecord r;
     std::vector<int> results;
-    while (!ChartFileEof(loader) && results.size() < 10) results.push_back(ReadChartRecord(loader, r));
+    while (!ChartFileEof(loader) && results.size() < 10)
+      results.push_back(ReadChartRecord(loader, r));
     EXPECT_EQ(results, (std::vector<int>{ReadOk, ReadOk, ReadIoError}));
     EXPECT_EQ(ChartFilePosition(loader), 3u);
     EXPECT_EQ(ReadChartRecord(loader, r), ReadIoError);  // reading past the end stays an error
@@ -351,7 +364,9 @@ TEST(ChartFileOpen, RandomBytesInEveryFormatReadWithinBounds) {
       }
       const int kind = GetChartFileKind(name);
       if (kind != ChartKindVellmarDos) {
-        const std::size_t size = kind == ChartKindQuintara ? 369 : kind == ChartKindTarvex ? 227 : 228;
+        const std::size_t size = kind == ChartKindQuintara ? 369
+                                 : kind == ChartKindTarvex ? 227
+                                                           : 228;
         EXPECT_EQ(c.Records.size(), bytes.size() / size);
         EXPECT_EQ(c.Unread.size(), bytes.size() % size ? 1u : 0u);
       } else {

@@ -89,7 +89,8 @@ TEST(WriteChartFile, EveryFormatReadsBackWhatItCanHold) {
       if (kind == ChartKindQuintara) {
         EXPECT_EQ(r, w);
       } else if (kind == ChartKindVellmarWindows) {
-        EXPECT_EQ(AsString(StoreChartRecord(r)).substr(0, 228), AsString(StoreChartRecord(w)).substr(0, 228));
+        EXPECT_EQ(AsString(StoreChartRecord(r)).substr(0, 228),
+                  AsString(StoreChartRecord(w)).substr(0, 228));
         EXPECT_TRUE(r.EMail.Empty());
       } else if (kind == ChartKindTarvex) {
         EXPECT_EQ(r.Name.View(), w.Name.View());
@@ -107,7 +108,8 @@ TEST(WriteChartFile, DeletedRecordsAreNeverWritten) {
   for (const char* name : {"d.qnt", "d.wdd", "d.tsj", "d.ddd"}) {
     SCOPED_TRACE(name);
     TempDir dir;
-    ASSERT_TRUE(WriteChartFile(std::vector{deleted, live, deleted}, dir.File(name), FixedTarvex()).Ok());
+    ASSERT_TRUE(
+        WriteChartFile(std::vector{deleted, live, deleted}, dir.File(name), FixedTarvex()).Ok());
     const TChartFileContents got = ReadChartFile(dir.File(name));
     ASSERT_EQ(got.Records.size(), 1u);
     EXPECT_EQ(got.Records[0].Name.View(), "live");
@@ -129,7 +131,8 @@ TEST(WriteChartFile, VellmarWindowsFileReadAndWrittenAgainKeepsItsBytes) {
 }
 
 TEST(ChartRecordToDddLine, WritesUniversalTimeAndCoordinatesAsSpecified) {
-  auto record = [](const char* name, int y, int m, int d, double time, double zone, double lat, double lon) {
+  auto record = [](const char* name, int y, int m, int d, double time, double zone, double lat,
+                   double lon) {
     TChartRecord r;
     r.Name.Assign(name);
     r.Year = static_cast<std::int16_t>(y);
@@ -145,13 +148,15 @@ TEST(ChartRecordToDddLine, WritesUniversalTimeAndCoordinatesAsSpecified) {
     TChartRecord r;
     const char* line;
   } cases[] = {
-      {record("Chart 1", 1960, 3, 5, 9.15, 0, 55.45, 37.37), "Chart_1 5.3.1960.9:1500(55.4500N,37.3700E)"},
+      {record("Chart 1", 1960, 3, 5, 9.15, 0, 55.45, 37.37),
+       "Chart_1 5.3.1960.9:1500(55.4500N,37.3700E)"},
       // zone +3 at 1:00 local on 1 March is the last day of February in UT
       {record("A", 2001, 3, 1, 1.0, 3, 0, 0), "A 28.2.2001.22:0000"},
       {record("A", 2000, 3, 1, 1.0, 3, 0, 0), "A 29.2.2000.22:0000"},
       {record("A", 2000, 12, 31, 23.3, -5, 0, 0), "A 1.1.2001.4:3000"},
       {record("Zero lat", 2000, 1, 1, 12, 0, 0, 20), "Zero_lat 1.1.2000.12:0000(0.0000S,20.0000E)"},
-      {record("Zero lon", 2000, 1, 1, 12, 0, -10.3, 0), "Zero_lon 1.1.2000.12:0000(10.3000S,0.0000W)"},
+      {record("Zero lon", 2000, 1, 1, 12, 0, -10.3, 0),
+       "Zero_lon 1.1.2000.12:0000(10.3000S,0.0000W)"},
       {record("Trailing  ", 2000, 1, 1, 0.3045, 0, 0, 0), "Trailing 1.1.2000.0:3045"},
       {record("", 2000, 1, 1, 12, 0, 0, 0), "_ 1.1.2000.12:0000"},
       {record("Two\r\nlines", 2000, 1, 1, 12, 0, 0, 0), "Two__lines 1.1.2000.12:0000"},
@@ -288,10 +293,12 @@ TEST(WriteChartFile, ProgressRunsFrom0To100) {
   std::vector<int> seen;
   TWriteOptions o = FixedTarvex();
   o.Progress = [&](int p) { seen.push_back(p); };
-  ASSERT_TRUE(WriteChartFile(std::vector<TChartRecord>(5, SampleRecord()), dir.File("p.tsj"), o).Ok());
+  ASSERT_TRUE(
+      WriteChartFile(std::vector<TChartRecord>(5, SampleRecord()), dir.File("p.tsj"), o).Ok());
   EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75, 100}));
   seen.clear();
-  ASSERT_TRUE(WriteChartFile(std::vector<TChartRecord>(1, SampleRecord()), dir.File("p.qnt"), o).Ok());
+  ASSERT_TRUE(
+      WriteChartFile(std::vector<TChartRecord>(1, SampleRecord()), dir.File("p.qnt"), o).Ok());
   EXPECT_EQ(seen, (std::vector<int>{0}));
 }
 
@@ -331,7 +338,8 @@ TEST(WriteChartFile, FailedWriteLeavesTheOldFileAsItWas) {
 
 TEST(WriteChartFile, MissingFolderIsAnError) {
   TempDir dir;
-  const TWriteResult r = WriteChartFile(std::vector{SampleRecord()}, dir.File("no/such/folder.ddd"));
+  const TWriteResult r =
+      WriteChartFile(std::vector{SampleRecord()}, dir.File("no/such/folder.ddd"));
   EXPECT_EQ(r.Status, WriteStatus::IoError);
   EXPECT_FALSE(r.Error.empty());
 }
@@ -340,7 +348,8 @@ TEST(WriteChartFile, ReplacingAFileKeepsItsPermissions) {
   TempDir dir;
   const std::string path = dir.File("mode.wdd");
   WriteFile(path, "");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
                                          std::filesystem::perms::group_read);
   ASSERT_TRUE(WriteChartFile(std::vector{SampleRecord()}, path).Ok());
   EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,

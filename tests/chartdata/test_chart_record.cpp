@@ -13,7 +13,9 @@ using testing::AsString;
 using testing::GetLE;
 using testing::SampleRecord;
 
-double DoubleAt(const std::string& s, std::size_t offset) { return std::bit_cast<double>(GetLE(s, offset, 8)); }
+double DoubleAt(const std::string& s, std::size_t offset) {
+  return std::bit_cast<double>(GetLE(s, offset, 8));
+}
 
 TEST(ChartRecordLayout, EveryFieldAtItsOffsetLittleEndian) {
   TChartRecord r = SampleRecord("Ivan Petrov");
@@ -132,7 +134,8 @@ TEST(BirthData, StoredFormIs131BytesInFieldOrder) {
 TEST(BirthData, ComputableBirthDataTamesDamagedValuesOnly) {
   TChartRecord sound = SampleRecord();
   const common::TBirthData same = ComputableBirthData(sound);
-  EXPECT_EQ(AsString(StoreBirthData(same)), AsString(StoreBirthData(ChartRecordToBirthData(sound))));
+  EXPECT_EQ(AsString(StoreBirthData(same)),
+            AsString(StoreBirthData(ChartRecordToBirthData(sound))));
 
   TChartRecord bad = sound;
   bad.Time = std::numeric_limits<double>::quiet_NaN();

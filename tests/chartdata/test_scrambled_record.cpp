@@ -28,7 +28,8 @@ TChartRecord Scramble(TChartRecord r, std::uint8_t seed0, std::uint8_t seed1) {
   r.Latitude -= mask * ScrambleLatitudeStep;
   r.Longitude -= mask * ScrambleLongitudeStep;
   for (std::size_t i = 0; i < r.Address.size(); ++i) r.Address[i] = static_cast<char>(0xA0 + i);
-  for (std::size_t i = 0; i < ScrambleMarker.size(); ++i) r.Address[i] = static_cast<char>(ScrambleMarker[i]);
+  for (std::size_t i = 0; i < ScrambleMarker.size(); ++i)
+    r.Address[i] = static_cast<char>(ScrambleMarker[i]);
   r.Address[ScrambleSeedOffset - ScrambleMarkerOffset] = static_cast<char>(seed0);
   r.Address[ScrambleSeedOffset - ScrambleMarkerOffset + 1] = static_cast<char>(seed1);
   return r;
@@ -91,7 +92,8 @@ TEST(ScrambledRecord, JoinedNameIsCutTo100) {
 
 TEST(ScrambledRecord, RecordsWithoutTheWholeMarkerAreLeftAlone) {
   TChartRecord r = SampleRecord();
-  for (std::size_t i = 0; i + 1 < ScrambleMarker.size(); ++i) r.Address[i] = static_cast<char>(ScrambleMarker[i]);
+  for (std::size_t i = 0; i + 1 < ScrambleMarker.size(); ++i)
+    r.Address[i] = static_cast<char>(ScrambleMarker[i]);
   const TChartRecord before = r;
   EXPECT_FALSE(IsScrambledRecord(r));
   RestoreScrambledRecord(r);

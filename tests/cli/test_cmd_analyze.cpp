@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "../workflow/StudyFixtures.h"
-#include "commands/Command.h"
 #include "CliTestSupport.h"
+#include "commands/Command.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ TEST(AnalyzeCommand, SavedNetworkAnswersEveryChart) {
   ScratchDir dir;
   WriteCharts(dir.File("c.qnt"), RandomCharts(30, 8, 1));
   ASSERT_TRUE(SignModel(astro::ObjMoon).SaveToFile(dir.File("m.HYP")));
-  const CliRun study = Kestrova({"study", "--charts", dir.File("c.qnt"), "--model", dir.File("m.HYP"), "--steps",
-                                 "2000", "--seed", "3", "--save", dir.File("moon")});
+  const CliRun study =
+      Kestrova({"study", "--charts", dir.File("c.qnt"), "--model", dir.File("m.HYP"), "--steps",
+                "2000", "--seed", "3", "--save", dir.File("moon")});
   ASSERT_EQ(study.code, 0) << study.err;
 
   // Charts with the Moon in Aries (what the network learnt) and others.
@@ -29,12 +30,14 @@ TEST(AnalyzeCommand, SavedNetworkAnswersEveryChart) {
   further[0].Name.Assign("\xCC\xEE\xF1\xEA\xE2\xE0");  // "Москва" in 1251
   WriteCharts(dir.File("f.qnt"), further);
 
-  const CliRun json = Kestrova({"analyze", "--net", dir.File("moon"), "--charts", dir.File("f.qnt"), "--json"});
+  const CliRun json =
+      Kestrova({"analyze", "--net", dir.File("moon"), "--charts", dir.File("f.qnt"), "--json"});
   ASSERT_EQ(json.code, 0) << json.err;
   EXPECT_EQ(json.out.rfind("[\n {\"Name\":\"Москва\",\"points\":", 0), 0u) << json.out;
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '{'), 6);
 
-  const CliRun text = Kestrova({"analyze", "--net", dir.File("moon.NN1"), "--charts", dir.File("f.qnt")});
+  const CliRun text =
+      Kestrova({"analyze", "--net", dir.File("moon.NN1"), "--charts", dir.File("f.qnt")});
   ASSERT_EQ(text.code, 0) << text.err;
   std::istringstream lines(text.out);
   std::vector<double> points;
@@ -49,7 +52,8 @@ TEST(AnalyzeCommand, SavedNetworkAnswersEveryChart) {
   // The network calls the Aries charts "Yes" more than the others.
   EXPECT_GT(points[0] + points[1] + points[2], points[3] + points[4] + points[5]);
   // The same files give the same answers.
-  EXPECT_EQ(Kestrova({"analyze", "--net", dir.File("moon"), "--charts", dir.File("f.qnt")}).out, text.out);
+  EXPECT_EQ(Kestrova({"analyze", "--net", dir.File("moon"), "--charts", dir.File("f.qnt")}).out,
+            text.out);
 }
 
 TEST(AnalyzeCommand, BadInputGivesOneLineAndCodeTwo) {

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "../chartdata/ChartFixtures.h"
+#include "CliTestSupport.h"
 #include "astro/AstroChart.h"
 #include "astro/TimeScales.h"
 #include "chartdata/ChartRecord.h"
 #include "commands/Command.h"
-#include "CliTestSupport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "../chartdata/ChartFixtures.h"
+#include "CliTestSupport.h"
 #include "chartdata/ChartRecord.h"
 #include "commands/Command.h"
-#include "CliTestSupport.h"
 
 namespace {
 
@@ -18,12 +18,15 @@ using chartdata::testing::WriteFile;
 using cli_test::CliRun;
 using cli_test::Kestrova;
 
-std::size_t Lines(const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); }
+std::size_t Lines(const std::string& s) {
+  return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
 
 TEST(ChartsCommand, JsonHoldsTheStoredValuesAndUtf8Texts) {
   TempDir dir;
-  chartdata::TChartRecord a = SampleRecord("\xC8\xE2\xE0\xED \"\xC2\xE0\xED\xFF\"\\");  // Иван "Ваня"\ in 1251
-  a.Place.Assign("\xCC\xEE\xF1\xEA\xE2\xE0");                                        // Москва
+  chartdata::TChartRecord a =
+      SampleRecord("\xC8\xE2\xE0\xED \"\xC2\xE0\xED\xFF\"\\");  // Иван "Ваня"\ in 1251
+  a.Place.Assign("\xCC\xEE\xF1\xEA\xE2\xE0");                   // Москва
   a.Time = 12.3045;
   a.Zone = -5.3;
   a.Longitude = -37.37;
@@ -31,18 +34,20 @@ TEST(ChartsCommand, JsonHoldsTheStoredValuesAndUtf8Texts) {
   b.Year = -44;
   b.Time = std::numeric_limits<double>::quiet_NaN();
   b.Place.Assign("");
-  WriteFile(dir.File("c.qnt"), AsString(chartdata::StoreChartRecord(a)) + AsString(chartdata::StoreChartRecord(b)));
+  WriteFile(dir.File("c.qnt"),
+            AsString(chartdata::StoreChartRecord(a)) + AsString(chartdata::StoreChartRecord(b)));
 
   const CliRun r = Kestrova({"charts", dir.File("c.qnt"), "--json"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out,
-            "[\n"
-            "  {\"Name\":\"Иван \\\"Ваня\\\"\\\\\",\"Year\":1960,\"Month\":3,\"Day\":5,\"Time\":12.3045,"
-            "\"Zone\":-5.3,\"Place\":\"Москва\",\"Latitude\":55.45,\"Longitude\":-37.37},\n"
-            "  {\"Name\":\"tab\\there\",\"Year\":-44,\"Month\":3,\"Day\":5,\"Time\":null,"
-            "\"Zone\":3,\"Place\":\"\",\"Latitude\":55.45,\"Longitude\":37.37}\n"
-            "]\n");
+  EXPECT_EQ(
+      r.out,
+      "[\n"
+      "  {\"Name\":\"Иван \\\"Ваня\\\"\\\\\",\"Year\":1960,\"Month\":3,\"Day\":5,\"Time\":12.3045,"
+      "\"Zone\":-5.3,\"Place\":\"Москва\",\"Latitude\":55.45,\"Longitude\":-37.37},\n"
+      "  {\"Name\":\"tab\\there\",\"Year\":-44,\"Month\":3,\"Day\":5,\"Time\":null,"
+      "\"Zone\":3,\"Place\":\"\",\"Latitude\":55.45,\"Longitude\":37.37}\n"
+      "]\n");
 }
 
 TEST(ChartsCommand, TableListsEveryChartOfAnyFormat) {

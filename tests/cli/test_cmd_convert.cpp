@@ -8,9 +8,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "CliTestSupport.h"
 #include "chartdata/ChartFileLoader.h"
 #include "commands/Command.h"
-#include "CliTestSupport.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ using cli_test::Kestrova;
 class ConvertCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-cli-convert-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrova-cli-convert-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
@@ -65,7 +66,10 @@ TEST_F(ConvertCommand, CsvWithQuotedCommasToZet) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "1 chart written to " + File("out.zbs") + "\n");
   EXPECT_NE(r.err.find("line 3: latitude \"95\""), std::string::npos) << r.err;
-  EXPECT_EQ(Read("out.zbs"), "Smith, John; 5.3.1960 ; 09:15:00; 03:00; Town, Region; 55\xB0" "45'00\"N; 37\xB0" "37'00\"E\r\n");
+  EXPECT_EQ(Read("out.zbs"),
+            "Smith, John; 5.3.1960 ; 09:15:00; 03:00; Town, Region; 55\xB0"
+            "45'00\"N; 37\xB0"
+            "37'00\"E\r\n");
 }
 
 TEST_F(ConvertCommand, SolarFireRecordVariantFromSizeOrFrom) {
@@ -91,12 +95,15 @@ TEST_F(ConvertCommand, SolarFireRecordVariantFromSizeOrFrom) {
   EXPECT_FALSE(std::filesystem::exists(File("b.qnt")));
   r = Kestrova({"convert", File("b.cht"), "--from", "sf34", "--to", File("b.qnt")});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "22 charts written to " + File("b.qnt") + "\n");  // the first record is the header
+  EXPECT_EQ(r.out,
+            "22 charts written to " + File("b.qnt") + "\n");  // the first record is the header
 }
 
 TEST_F(ConvertCommand, QuickChartToVellmarDosInUniversalTime) {
   std::string line(66, ' ');
-  auto put = [&](std::size_t column, const std::string& text) { line.replace(column - 1, text.size(), text); };
+  auto put = [&](std::size_t column, const std::string& text) {
+    line.replace(column - 1, text.size(), text);
+  };
   put(1, "Jane Doe");
   put(24, "MAR");
   put(28, " 5");
@@ -110,8 +117,13 @@ TEST_F(ConvertCommand, QuickChartToVellmarDosInUniversalTime) {
 }
 
 TEST_F(ConvertCommand, QuintaraThroughZetAndBackKeepsTheBirthData) {
-  Write("in.zbs", "South; 31.12.1999 ; 23:59:59; -09:30; Lima; 12\xB0" "02'43\"S; 77\xB0" "01'28\"W\r\n"
-                  "Half; 4.7.1920 ; 00:00:01; -00:30; Sea; 00\xB0" "00'01\"N; 00\xB0" "00'01\"W\r\n");
+  Write("in.zbs",
+        "South; 31.12.1999 ; 23:59:59; -09:30; Lima; 12\xB0"
+        "02'43\"S; 77\xB0"
+        "01'28\"W\r\n"
+        "Half; 4.7.1920 ; 00:00:01; -00:30; Sea; 00\xB0"
+        "00'01\"N; 00\xB0"
+        "00'01\"W\r\n");
   ASSERT_EQ(Kestrova({"convert", File("in.zbs"), "--to", File("a.qnt")}).code, 0);
   ASSERT_EQ(Kestrova({"convert", File("a.qnt"), "--to", File("b.zbs")}).code, 0);
   ASSERT_EQ(Kestrova({"convert", File("b.zbs"), "--to", File("c.qnt")}).code, 0);
@@ -123,8 +135,10 @@ TEST_F(ConvertCommand, JsonReport) {
   Write("in.ddd", "A 1.1.2000\r\nbad x.1.2000\r\n");
   const CliRun r = Kestrova({"convert", File("in.ddd"), "--to", File("out.wdd"), "--json"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "{\"input\":\"" + File("in.ddd") + "\",\"from\":\"ddd\",\"output\":\"" + File("out.wdd") +
-                       "\",\"written\":1,\"unread\":[{\"line\":2,\"reason\":\"not a chart line\",\"text\":\"\"}]}\n");
+  EXPECT_EQ(r.out, "{\"input\":\"" + File("in.ddd") + "\",\"from\":\"ddd\",\"output\":\"" +
+                       File("out.wdd") +
+                       "\",\"written\":1,\"unread\":[{\"line\":2,\"reason\":\"not a chart "
+                       "line\",\"text\":\"\"}]}\n");
   EXPECT_EQ(std::filesystem::file_size(File("out.wdd")), 228u);
 }
 
@@ -137,8 +151,10 @@ TEST_F(ConvertCommand, BadUsageIsOneLineAndExitCodeTwo) {
   } cases[] = {
       {{"convert", File("in.zbs")}, "--to OUTPUT is required"},
       {{"convert", "--to", File("o.qnt")}, "expected one INPUT file"},
-      {{"convert", File("in.zbs"), "--to", File("o.txt")}, "must end in .qnt, .wdd, .tsj, .ddd or .zbs"},
-      {{"convert", File("in.zbs"), "--from", "xyz", "--to", File("o.qnt")}, "unknown input format \"xyz\""},
+      {{"convert", File("in.zbs"), "--to", File("o.txt")},
+       "must end in .qnt, .wdd, .tsj, .ddd or .zbs"},
+      {{"convert", File("in.zbs"), "--from", "xyz", "--to", File("o.qnt")},
+       "unknown input format \"xyz\""},
       {{"convert", File("in.dat"), "--to", File("o.qnt")}, "cannot tell the format"},
       {{"convert", File("missing.zbs"), "--to", File("o.qnt")}, "missing.zbs"},
       {{"convert", File("missing.qnt"), "--to", File("o.zbs")}, "cannot open"},
@@ -157,8 +173,9 @@ TEST_F(ConvertCommand, BadUsageIsOneLineAndExitCodeTwo) {
 TEST_F(ConvertCommand, HelpStatesTheCsvRules) {
   const CliRun r = Kestrova({"convert", "--help"});
   EXPECT_EQ(r.code, 0);
-  for (const char* rule : {"name, date, time, zone, place, latitude, longitude", "YYYY-MM-DD",
-                           "decimal hours east of Greenwich", "north positive", "east positive", "double quotes"})
+  for (const char* rule :
+       {"name, date, time, zone, place, latitude, longitude", "YYYY-MM-DD",
+        "decimal hours east of Greenwich", "north positive", "east positive", "double quotes"})
     EXPECT_NE(r.out.find(rule), std::string::npos) << rule;
 }
 

@@ -1,18 +1,18 @@
 // kestrova factors, run in-process on a small chart file and model.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
+#include "CliTestSupport.h"
 #include "chartdata/ChartRecord.h"
 #include "commands/Command.h"
 #include "natal/EvList.h"
 #include "natal/EventText.h"
 #include "natal/Glyphs.h"
-#include "CliTestSupport.h"
 
 namespace {
 
@@ -54,21 +54,23 @@ natal::TEvRecord SunIn(natal::TEvSet signs, std::uint8_t chart = natal::NatalCha
 class FactorsCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kestrova_cmd_factors_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("kestrova_cmd_factors_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     // Four records, written byte for byte so that the deleted one stays in the file.
     const chartdata::TChartRecord records[] = {
-        Record("Smith", 1950, 12, 24, 14.3, 1.0),                 // Sun in Capricorn
-        Record("Jones|10.07.2000", 2000, 7, 10, 9.0, 3.0),        // Sun in Cancer, event moment
+        Record("Smith", 1950, 12, 24, 14.3, 1.0),           // Sun in Capricorn
+        Record("Jones|10.07.2000", 2000, 7, 10, 9.0, 3.0),  // Sun in Cancer, event moment
         Record("Gone", 2000, 7, 10, 9.0, 3.0, chartdata::DeletedStatus),
         Record("Doe, \xC8\xE2\xE0\xED", 1950, 12, 24, 14.3, 1.0),  // a comma and Cyrillic (1251)
     };
     std::ofstream charts(Path("c.qnt"), std::ios::binary);
     for (const auto& r : records) {
       const auto bytes = chartdata::StoreChartRecord(r);
-      charts.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      charts.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     charts.close();
     model_.Add(SunIn({10}));
@@ -98,7 +100,8 @@ TEST_F(FactorsCommand, OneRowPerChartWithTheEventsAsColumns) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], Header());
   EXPECT_EQ(lines[1], "Smith,1,0,0,0");
-  EXPECT_EQ(lines[2], "Jones|10.07.2000,0,1,1,0") << "the transit Sun exists only with an event moment";
+  EXPECT_EQ(lines[2], "Jones|10.07.2000,0,1,1,0")
+      << "the transit Sun exists only with an event moment";
   EXPECT_EQ(lines[3], "\"Doe, \u0418\u0432\u0430\u043D\",1,0,0,0");
 }
 
@@ -112,7 +115,8 @@ TEST_F(FactorsCommand, WritesTheFileOrJson) {
   text << in.rdbuf();
   EXPECT_EQ(SplitLines(text.str()).at(1), "Smith,1,0,0,0");
 
-  const CliRun json = Kestrova({"factors", "--charts", Path("c.qnt"), "--model", Path("m.HYP"), "--json"});
+  const CliRun json =
+      Kestrova({"factors", "--charts", Path("c.qnt"), "--model", Path("m.HYP"), "--json"});
   ASSERT_EQ(json.code, 0) << json.err;
   EXPECT_EQ(json.out,
             "[\n {\"Name\": \"Smith\", \"factors\": [1,0,0,0]},\n"
@@ -128,10 +132,16 @@ TEST_F(FactorsCommand, BadUsageAndMissingFiles) {
   } cases[] = {
       {"no model", {"factors", "--charts", Path("c.qnt")}, "are required"},
       {"no charts", {"factors", "--model", Path("m.HYP")}, "are required"},
-      {"missing model", {"factors", "--charts", Path("c.qnt"), "--model", Path("x.HYP")}, "does not exist"},
+      {"missing model",
+       {"factors", "--charts", Path("c.qnt"), "--model", Path("x.HYP")},
+       "does not exist"},
       {"missing charts", {"factors", "--charts", Path("x.qnt"), "--model", Path("m.HYP")}, "x.qnt"},
-      {"not a chart file", {"factors", "--charts", Path("m.HYP"), "--model", Path("m.HYP")}, "m.HYP"},
-      {"stray word", {"factors", "extra", "--charts", Path("c.qnt"), "--model", Path("m.HYP")}, "extra"},
+      {"not a chart file",
+       {"factors", "--charts", Path("m.HYP"), "--model", Path("m.HYP")},
+       "m.HYP"},
+      {"stray word",
+       {"factors", "extra", "--charts", Path("c.qnt"), "--model", Path("m.HYP")},
+       "extra"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,8 +150,8 @@ TEST_F(FactorsCommand, BadUsageAndMissingFiles) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
   }
-  const CliRun unwritable = Kestrova({"factors", "--charts", Path("c.qnt"), "--model", Path("m.HYP"),
-                                      "--out", Path("no/such/folder/f.csv")});
+  const CliRun unwritable = Kestrova({"factors", "--charts", Path("c.qnt"), "--model",
+                                      Path("m.HYP"), "--out", Path("no/such/folder/f.csv")});
   EXPECT_EQ(unwritable.code, 1);
 }
 

@@ -1,16 +1,16 @@
 // kestrova model generate / list, run in-process.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
+#include "CliTestSupport.h"
 #include "commands/Command.h"
 #include "natal/EvList.h"
-#include "CliTestSupport.h"
 
 namespace {
 
@@ -29,8 +29,9 @@ std::vector<std::string> SplitLines(const std::string& s) {
 class ModelCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kestrova_cmd_model_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("kestrova_cmd_model_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -57,14 +58,17 @@ TEST_F(ModelCommand, GenerateWithInitialChoicesThenList) {
   EXPECT_EQ(lines[0], "0\t (Asc)\u2208(\u2648)\t1.00");
   EXPECT_EQ(lines[72], "72\t (\u2609)\u2208(Asc)\t1.00");
   EXPECT_EQ(lines[336], "336\t (\u263F) (\u211E)\t1.00");
-  EXPECT_EQ(lines[344], "344\t(\u2609) (\u260C) (\u263D)  ORB 15\u00B0" "00'\t1.00");
+  EXPECT_EQ(lines[344],
+            "344\t(\u2609) (\u260C) (\u263D)  ORB 15\u00B0"
+            "00'\t1.00");
   EXPECT_EQ(lines[668].substr(0, 4), "668\t");
 }
 
 TEST_F(ModelCommand, GenerateWithAnOptionsFile) {
-  std::ofstream(Path("few.natal_events")) << "[Options]\nPlanetRetrograde=1\nPlanetaryPhases=1\nActivePhaseSubdiv=1\n";
-  const CliRun gen =
-      Kestrova({"model", "generate", "--options", Path("few.natal_events"), "--out", Path("m.HYP"), "--json"});
+  std::ofstream(Path("few.natal_events"))
+      << "[Options]\nPlanetRetrograde=1\nPlanetaryPhases=1\nActivePhaseSubdiv=1\n";
+  const CliRun gen = Kestrova({"model", "generate", "--options", Path("few.natal_events"), "--out",
+                               Path("m.HYP"), "--json"});
   ASSERT_EQ(gen.code, 0) << gen.err;
   EXPECT_EQ(gen.out, "{\"events\": 224, \"file\": \"" + Path("m.HYP") + "\"}\n");
 }
@@ -94,8 +98,10 @@ TEST_F(ModelCommand, BadUsageAndFiles) {
       {"no action", {"model"}, 2, "expects \"generate\" or \"list\""},
       {"unknown action", {"model", "show"}, 2, "expects \"generate\" or \"list\""},
       {"generate without --out", {"model", "generate"}, 2, "--out FILE.HYP is required"},
-      {"missing options file", {"model", "generate", "--options", Path("x.natal_events"), "--out", Path("m.HYP")},
-       2, "does not exist"},
+      {"missing options file",
+       {"model", "generate", "--options", Path("x.natal_events"), "--out", Path("m.HYP")},
+       2,
+       "does not exist"},
       {"list without file", {"model", "list"}, 2, "expects one model file"},
       {"list of a missing file", {"model", "list", missing}, 2, "does not exist"},
       {"unknown option", {"model", "list", missing, "--all"}, 2, "unknown option --all"},

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "../workflow/StudyFixtures.h"
-#include "commands/Command.h"
 #include "CliTestSupport.h"
+#include "commands/Command.h"
 
 namespace {
 
@@ -27,8 +27,9 @@ class StudyCommand : public ::testing::Test {
     ASSERT_TRUE(five.SaveToFile(dir.File("five.HYP")));
   }
   std::vector<std::string> Base() {
-    return {"study", "--charts", dir.File("c.qnt"), "--model", dir.File("m.HYP"), "--steps", "300", "--recalc", "100",
-            "--stop-test", "80"};
+    return {"study",   "--charts", dir.File("c.qnt"), "--model", dir.File("m.HYP"),
+            "--steps", "300",      "--recalc",        "100",     "--stop-test",
+            "80"};
   }
   ScratchDir dir;
 };
@@ -36,7 +37,8 @@ class StudyCommand : public ::testing::Test {
 TEST_F(StudyCommand, HelpExplainsTheFigures) {
   const CliRun r = Kestrova({"study", "--help"});
   EXPECT_EQ(r.code, 0);
-  for (const char* text : {"ROC AUC", "p-value", "10000", "--seed", "\"I don't know\" level", "--save BASE"})
+  for (const char* text :
+       {"ROC AUC", "p-value", "10000", "--seed", "\"I don't know\" level", "--save BASE"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
@@ -49,14 +51,19 @@ TEST_F(StudyCommand, BadInputGivesOneLineAndCodeTwo) {
   const Case cases[] = {
       {{"--model", model}, "--charts FILE is required"},
       {{"--charts", charts}, "--model FILE.HYP is required"},
-      {{"--charts", charts, "--model", model, "--mix", "random"}, "--mix expects year-month or time-shift"},
-      {{"--charts", charts, "--model", model, "--scheme", "deep"}, "--scheme expects nonlinear or linear"},
-      {{"--charts", charts, "--model", model, "--scheme", "linear", "--hidden", "5"}, "--hidden cannot be set"},
-      {{"--charts", charts, "--model", model, "--test-percent", "0"}, "--test-percent expects a whole number from 1 to 95"},
+      {{"--charts", charts, "--model", model, "--mix", "random"},
+       "--mix expects year-month or time-shift"},
+      {{"--charts", charts, "--model", model, "--scheme", "deep"},
+       "--scheme expects nonlinear or linear"},
+      {{"--charts", charts, "--model", model, "--scheme", "linear", "--hidden", "5"},
+       "--hidden cannot be set"},
+      {{"--charts", charts, "--model", model, "--test-percent", "0"},
+       "--test-percent expects a whole number from 1 to 95"},
       {{"--charts", charts, "--model", model, "--seed", "-3"}, "--seed expects a whole number"},
       {{"--charts", charts, "--model", dir.File("none.HYP")}, "none.HYP: no such model file"},
       {{"--charts", dir.File("c.txt"), "--model", model}, "c.txt"},
-      {{"--charts", dir.File("ten.qnt"), "--model", model}, "more than 10 charts and a model of more than 5 events; got 10 charts and 12 events"},
+      {{"--charts", dir.File("ten.qnt"), "--model", model},
+       "more than 10 charts and a model of more than 5 events; got 10 charts and 12 events"},
       {{"--charts", charts, "--model", dir.File("five.HYP")}, "got 40 charts and 5 events"},
       {{"--charts", charts, "--model", model, "--bogus"}, "unknown option --bogus"},
   };
@@ -80,10 +87,11 @@ TEST_F(StudyCommand, SameSeedSameResult) {
   const CliRun b = Kestrova(args);
   ASSERT_EQ(a.code, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
-  for (const char* key : {"\"LearnYesW\":", "\"TestYesW\":", "\"LearnNoW\":", "\"TestNoW\":", "\"LearnReliability\":",
-                          "\"TestReliability\":", "\"DontKnowLevel\":", "\"DontKnowMin\":", "\"DontKnowMax\":",
-                          "\"Linear\":0", "\"groups\":{\"learnYes\":", "\"steps\":300", "\"seed\":99", "\"auc\":",
-                          "\"pValue\":", "\"learnHistory\":[", "\"testHistory\":["})
+  for (const char* key :
+       {"\"LearnYesW\":", "\"TestYesW\":", "\"LearnNoW\":", "\"TestNoW\":", "\"LearnReliability\":",
+        "\"TestReliability\":", "\"DontKnowLevel\":", "\"DontKnowMin\":", "\"DontKnowMax\":",
+        "\"Linear\":0", "\"groups\":{\"learnYes\":", "\"steps\":300", "\"seed\":99",
+        "\"auc\":", "\"pValue\":", "\"learnHistory\":[", "\"testHistory\":["})
     EXPECT_NE(a.out.find(key), std::string::npos) << key << "\n" << a.out;
   // Three recalculations in 300 steps: three values in each history.
   const auto history = a.out.substr(a.out.find("\"testHistory\":["));
@@ -95,12 +103,14 @@ TEST_F(StudyCommand, SameSeedSameResult) {
 
 TEST_F(StudyCommand, TextNamesEveryFigure) {
   auto args = Base();
-  args.insert(args.end(), {"--seed", "5", "--mix", "time-shift", "--scheme", "linear", "--test-percent", "40"});
+  args.insert(args.end(),
+              {"--seed", "5", "--mix", "time-shift", "--scheme", "linear", "--test-percent", "40"});
   const CliRun r = Kestrova(args);
   ASSERT_EQ(r.code, 0) << r.err;
-  for (const char* text : {"Groups: learning \"Yes\" ", "Average answer, points: ", "Learning Reliability=",
-                           "Test Reliability=", "I don't know level: ", "ROC AUC ", "permutation p-value ",
-                           "(10000 shuffles)", "Steps: 300 (step limit)", "Seed: 5\n"})
+  for (const char* text :
+       {"Groups: learning \"Yes\" ", "Average answer, points: ", "Learning Reliability=",
+        "Test Reliability=", "I don't know level: ", "ROC AUC ", "permutation p-value ",
+        "(10000 shuffles)", "Steps: 300 (step limit)", "Seed: 5\n"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   EXPECT_NE(r.err.find("Seed: 5"), std::string::npos);
   EXPECT_NE(r.err.find("Learning: 100%"), std::string::npos) << r.err;
@@ -113,7 +123,8 @@ TEST_F(StudyCommand, SaveWritesTheNetworkPair) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(dir.File("net.NN1")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("net.NN2")));
-  EXPECT_NE(r.out.find("Saved: " + dir.File("net.NN1") + ", " + dir.File("net.NN2")), std::string::npos);
+  EXPECT_NE(r.out.find("Saved: " + dir.File("net.NN1") + ", " + dir.File("net.NN2")),
+            std::string::npos);
 
   args.back() = dir.File("no such folder/net");
   const CliRun bad = Kestrova(args);

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "CliTestSupport.h"
 #include "commands/Args.h"
 #include "commands/Command.h"
-#include "CliTestSupport.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ using cli_test::Kestrova;
 TEST(Dispatch, HelpListsEveryRegisteredCommand) {
   CliRun r = Kestrova({"--help"});
   EXPECT_EQ(r.code, 0);
-  for (const auto& c : cli::Registry()) EXPECT_NE(r.out.find("  " + c.name), std::string::npos) << c.name;
+  for (const auto& c : cli::Registry())
+    EXPECT_NE(r.out.find("  " + c.name), std::string::npos) << c.name;
 }
 
 TEST(Dispatch, UnknownCommandAndNoArgumentsFail) {

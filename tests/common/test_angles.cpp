@@ -16,11 +16,18 @@ TEST(Angles, ModReal) {
     double n, x, out;
   };
   const Case cases[] = {
-      {360, -30, 330}, {360, -360, 0},   {360, 725, 5},    {360, 360, 0},    {360, 0, 0},
-      {24, 25.5, 1.5}, {24, -0.5, 23.5}, {30, 45.5, 15.5}, {360, -1e-20, 0},  // 360 - 1e-20 rounds
-                                                                              // to 360 itself:
-                                                                              // stays below n
-      {0, 5, 0},                                                              // no modulus
+      {360, -30, 330},
+      {360, -360, 0},
+      {360, 725, 5},
+      {360, 360, 0},
+      {360, 0, 0},
+      {24, 25.5, 1.5},
+      {24, -0.5, 23.5},
+      {30, 45.5, 15.5},
+      {360, -1e-20, 0},  // 360 - 1e-20 rounds
+                         // to 360 itself:
+                         // stays below n
+      {0, 5, 0},         // no modulus
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "ModReal(" << c.n << ", " << c.x << ")");

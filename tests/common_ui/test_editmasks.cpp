@@ -28,9 +28,11 @@ TEST(EditMaskRules, SexagesimalTextsAgainstTheKindLimits) {
       {"23 h 60 min passes", EditMaskType::H24, "23  h 60 m  00 s", true, 23.60},
       {"60 seconds pass", EditMaskType::L360, "010  \xC2\xB0 00 '  60 \"", true, 10.0060},
       {"12 h on the 12-hour clock", EditMaskType::H12, "12  h 00 m  00 s", false, 0},
-      {"negative degrees", EditMaskType::LPlusMinus360, "-120  \xC2\xB0 30 '  00 \"", true, -120.30},
+      {"negative degrees", EditMaskType::LPlusMinus360, "-120  \xC2\xB0 30 '  00 \"", true,
+       -120.30},
       {"-360 is too far", EditMaskType::LPlusMinus360, "-360  \xC2\xB0 00 '  00 \"", false, 0},
-      {"10000 degrees is the most", EditMaskType::L10000, "10000  \xC2\xB0 00 '  00 \"", true, 10000},
+      {"10000 degrees is the most", EditMaskType::L10000, "10000  \xC2\xB0 00 '  00 \"", true,
+       10000},
       {"above MaxValue", EditMaskType::L10000, "10000  \xC2\xB0 00 '  01 \"", false, 0},
       {"empty", EditMaskType::H24, "", false, 0},
   };

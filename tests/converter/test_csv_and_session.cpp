@@ -38,20 +38,20 @@ TEST(CsvCharts, ColumnsInAnyOrderQuotesAndConversions) {
   EXPECT_EQ(b.Year, -44);
   EXPECT_NEAR(b.Time, 23.5959, Tol);
   EXPECT_NEAR(b.Zone, 5.30, Tol);
-  EXPECT_NEAR(b.Latitude, -33.5208, Tol);   // 33° 52' 7.68"
-  EXPECT_NEAR(b.Longitude, 151.1233, Tol);  // 151° 12' 33.48"
+  EXPECT_NEAR(b.Latitude, -33.5208, Tol);             // 33° 52' 7.68"
+  EXPECT_NEAR(b.Longitude, 151.1233, Tol);            // 151° 12' 33.48"
   EXPECT_EQ(r.Charts[2].Name.Str(), "\xC0\xED\xFF");  // the same name in the Windows code page
 }
 
 TEST(CsvCharts, BadRowsAreListedWithTheirLineNumbers) {
   const std::string rows[] = {
-      "A,2000-13-01,12:00,0,0,0",    // month 13
-      "B,2000-01-01,24:00,0,0,0",    // hour 24
-      "C,2000-01-01,12,0,0,0",       // no minutes
-      "D,2000-01-01,12:00,15,0,0",   // zone beyond 14
-      "E,2000-01-01,12:00,0,91,0",   // latitude beyond 90
-      "F,2000-01-01,12:00,0,0,east", // not a number
-      "\"G,2000-01-01,12:00,0,0,0",  // unclosed quote
+      "A,2000-13-01,12:00,0,0,0",     // month 13
+      "B,2000-01-01,24:00,0,0,0",     // hour 24
+      "C,2000-01-01,12,0,0,0",        // no minutes
+      "D,2000-01-01,12:00,15,0,0",    // zone beyond 14
+      "E,2000-01-01,12:00,0,91,0",    // latitude beyond 90
+      "F,2000-01-01,12:00,0,0,east",  // not a number
+      "\"G,2000-01-01,12:00,0,0,0",   // unclosed quote
       "H,01/02/2000,12:00,0,0,0",
   };
   std::string csv = "name,date,time,zone,latitude,longitude\n";

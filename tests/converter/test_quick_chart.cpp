@@ -29,7 +29,9 @@ struct QckFields {
 // One line with each field in its columns (counted from 1).
 std::string QckLine(const QckFields& f) {
   std::string line(66, ' ');
-  auto put = [&](std::size_t column, const std::string& text) { line.replace(column - 1, text.size(), text); };
+  auto put = [&](std::size_t column, const std::string& text) {
+    line.replace(column - 1, text.size(), text);
+  };
   put(1, f.name);
   put(24, f.month);
   put(28, f.day);
@@ -76,17 +78,49 @@ TEST(QuickChart, MonthsClockAndHemispheres) {
     return f;
   };
   const Case cases[] = {
-      {"Mac is March, in any case", with([](QckFields& f) { f.month = "Mac"; }), 3, 9.1530, -5, -73.5910, 40.4506},
-      {"lower-case month", with([](QckFields& f) { f.month = "dec"; }), 12, 9.1530, -5, -73.5910, 40.4506},
-      {"12 AM is midnight", with([](QckFields& f) { f.hour = "12"; f.minute = "00"; f.second = "00"; }), 3, 0.0, -5, -73.5910, 40.4506},
-      {"12 PM is noon", with([](QckFields& f) { f.hour = "12"; f.minute = "00"; f.second = "00"; f.ampm = "PM"; }), 3, 12.0, -5, -73.5910, 40.4506},
-      {"pm in lower case", with([](QckFields& f) { f.hour = "01"; f.ampm = "pm"; }), 3, 13.1530, -5, -73.5910, 40.4506},
-      {"zone with minutes", with([](QckFields& f) { f.zoneHours = "  3"; f.zoneMinutes = "30"; }), 3, 9.1530, -3.30, -73.5910, 40.4506},
-      {"zone east of Greenwich", with([](QckFields& f) { f.zoneHours = " -5"; f.zoneMinutes = "30"; }), 3, 9.1530, 5.30, -73.5910, 40.4506},
-      {"zone -0 h 30 min stays east", with([](QckFields& f) { f.zoneHours = " -0"; f.zoneMinutes = "30"; }), 3, 9.1530, 0.30, -73.5910, 40.4506},
-      {"east longitude", with([](QckFields& f) { f.lonDirection = "E"; }), 3, 9.1530, -5, 73.5910, 40.4506},
-      {"south, three-digit degrees", with([](QckFields& f) { f.latitude = " 33S52 04"; }), 3, 9.1530, -5, -73.5910, -33.5204},
-      {"two-character degrees", with([](QckFields& f) { f.latitude = " 5N07'09"; }), 3, 9.1530, -5, -73.5910, 5.0709},
+      {"Mac is March, in any case", with([](QckFields& f) { f.month = "Mac"; }), 3, 9.1530, -5,
+       -73.5910, 40.4506},
+      {"lower-case month", with([](QckFields& f) { f.month = "dec"; }), 12, 9.1530, -5, -73.5910,
+       40.4506},
+      {"12 AM is midnight", with([](QckFields& f) {
+         f.hour = "12";
+         f.minute = "00";
+         f.second = "00";
+       }),
+       3, 0.0, -5, -73.5910, 40.4506},
+      {"12 PM is noon", with([](QckFields& f) {
+         f.hour = "12";
+         f.minute = "00";
+         f.second = "00";
+         f.ampm = "PM";
+       }),
+       3, 12.0, -5, -73.5910, 40.4506},
+      {"pm in lower case", with([](QckFields& f) {
+         f.hour = "01";
+         f.ampm = "pm";
+       }),
+       3, 13.1530, -5, -73.5910, 40.4506},
+      {"zone with minutes", with([](QckFields& f) {
+         f.zoneHours = "  3";
+         f.zoneMinutes = "30";
+       }),
+       3, 9.1530, -3.30, -73.5910, 40.4506},
+      {"zone east of Greenwich", with([](QckFields& f) {
+         f.zoneHours = " -5";
+         f.zoneMinutes = "30";
+       }),
+       3, 9.1530, 5.30, -73.5910, 40.4506},
+      {"zone -0 h 30 min stays east", with([](QckFields& f) {
+         f.zoneHours = " -0";
+         f.zoneMinutes = "30";
+       }),
+       3, 9.1530, 0.30, -73.5910, 40.4506},
+      {"east longitude", with([](QckFields& f) { f.lonDirection = "E"; }), 3, 9.1530, -5, 73.5910,
+       40.4506},
+      {"south, three-digit degrees", with([](QckFields& f) { f.latitude = " 33S52 04"; }), 3,
+       9.1530, -5, -73.5910, -33.5204},
+      {"two-character degrees", with([](QckFields& f) { f.latitude = " 5N07'09"; }), 3, 9.1530, -5,
+       -73.5910, 5.0709},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

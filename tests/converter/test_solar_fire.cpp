@@ -19,12 +19,15 @@ using converter_test::TempDir;
 
 constexpr double Tol = 1e-9;
 
-const char* Header = "\"Name\",\"Year\",\"Month\",\"Day\",\"Hour\",\"Min\",\"Sec\",\"Zone\",\"Dst\",\"Place\",\"Lon\",\"Lat\"\r\n";
+const char* Header =
+    "\"Name\",\"Year\",\"Month\",\"Day\",\"Hour\",\"Min\",\"Sec\",\"Zone\",\"Dst\",\"Place\","
+    "\"Lon\",\"Lat\"\r\n";
 
 TEST(SolarFireText, ReadsFieldsQuotedCommasAndSignConventions) {
-  const std::string content = std::string(Header) +
-                              "\"Smith, John\",1960,3,5,9,15,30,5.5,0,\"New York, NY\",-74.006,40.7128\r\n"
-                              "Ann,2001,12,31,23,59,59,-3,,Moscow,37.6173,55.7558\r\n";
+  const std::string content =
+      std::string(Header) +
+      "\"Smith, John\",1960,3,5,9,15,30,5.5,0,\"New York, NY\",-74.006,40.7128\r\n"
+      "Ann,2001,12,31,23,59,59,-3,,Moscow,37.6173,55.7558\r\n";
   const TConvertResult r = converter::ReadSolarFireText(content);
   ASSERT_EQ(r.Charts.size(), 2u);
   EXPECT_TRUE(r.Errors.empty());
@@ -35,7 +38,7 @@ TEST(SolarFireText, ReadsFieldsQuotedCommasAndSignConventions) {
   EXPECT_EQ(a.Month, 3);
   EXPECT_EQ(a.Day, 5);
   EXPECT_NEAR(a.Time, 9.1530, Tol);
-  EXPECT_NEAR(a.Zone, -5.30, Tol);         // 5.5 h west of Greenwich
+  EXPECT_NEAR(a.Zone, -5.30, Tol);          // 5.5 h west of Greenwich
   EXPECT_NEAR(a.Longitude, -74.0022, Tol);  // 74° 0' 21.6" W
   EXPECT_NEAR(a.Latitude, 40.4246, Tol);    // 40° 42' 46.08" N
   const auto& b = r.Charts[1];
@@ -71,34 +74,67 @@ TEST(SolarFireText, BadLinesGoToTheErrorListWholeAndReadingGoesOn) {
 }
 
 // Variant 1-2: 115-byte records.
-std::string V12Record(const std::string& name, const std::string& place, float westZone, int d, int m, int y,
-                      int hh, int mi, int ss, int lonDeg, int lonMin, int lonDir, int latDeg, int latMin,
-                      int latDir) {
+std::string V12Record(const std::string& name, const std::string& place, float westZone, int d,
+                      int m, int y, int hh, int mi, int ss, int lonDeg, int lonMin, int lonDir,
+                      int latDeg, int latMin, int latDir) {
   return RecordBuilder(115)
-      .Text(0, name).Text(34, place).F32(74, westZone)
-      .I16(83, d).I16(85, m).I16(87, y).I16(89, hh).I16(91, mi).I16(93, ss)
-      .I16(95, lonDeg).I16(97, lonMin).I16(99, lonDir)
-      .I16(101, latDeg).I16(103, latMin).I16(105, latDir)
+      .Text(0, name)
+      .Text(34, place)
+      .F32(74, westZone)
+      .I16(83, d)
+      .I16(85, m)
+      .I16(87, y)
+      .I16(89, hh)
+      .I16(91, mi)
+      .I16(93, ss)
+      .I16(95, lonDeg)
+      .I16(97, lonMin)
+      .I16(99, lonDir)
+      .I16(101, latDeg)
+      .I16(103, latMin)
+      .I16(105, latDir)
       .Bytes();
 }
 
 // Variant 3-4: 110-byte records (the latitude's seconds at 98).
-std::string V34Record(const std::string& name, float westZone, int d, int m, int y, int hh, int mi, int ss,
-                      int lonDir, int lonDeg, int lonMin, int lonSec, int latDir, int latDeg, int latMin,
-                      int latSec) {
+std::string V34Record(const std::string& name, float westZone, int d, int m, int y, int hh, int mi,
+                      int ss, int lonDir, int lonDeg, int lonMin, int lonSec, int latDir,
+                      int latDeg, int latMin, int latSec) {
   return RecordBuilder(110)
-      .Text(5, name).Text(35, "Place").F32(75, westZone)
-      .U8(84, d).U8(85, m).I16(86, y).U8(88, hh).U8(89, mi).U8(90, ss)
-      .U8(91, lonDir).U8(92, lonDeg).U8(93, lonMin).U8(94, lonSec)
-      .U8(95, latDir).U8(96, latDeg).U8(97, latMin).U8(98, latSec)
+      .Text(5, name)
+      .Text(35, "Place")
+      .F32(75, westZone)
+      .U8(84, d)
+      .U8(85, m)
+      .I16(86, y)
+      .U8(88, hh)
+      .U8(89, mi)
+      .U8(90, ss)
+      .U8(91, lonDir)
+      .U8(92, lonDeg)
+      .U8(93, lonMin)
+      .U8(94, lonSec)
+      .U8(95, latDir)
+      .U8(96, latDeg)
+      .U8(97, latMin)
+      .U8(98, latSec)
       .Bytes();
 }
 
-std::string V5Record(const std::string& name, float westLon, float lat, int y, int m, int d, int hh, int mi,
-                     int ss, float westZone) {
+std::string V5Record(const std::string& name, float westLon, float lat, int y, int m, int d, int hh,
+                     int mi, int ss, float westZone) {
   return RecordBuilder(292)
-      .Text(2, name).Text(52, "Somewhere").F32(92, westLon).F32(96, lat)
-      .I16(100, y).U8(102, m).U8(103, d).U8(104, hh).U8(105, mi).U8(106, ss).F32(107, westZone)
+      .Text(2, name)
+      .Text(52, "Somewhere")
+      .F32(92, westLon)
+      .F32(96, lat)
+      .I16(100, y)
+      .U8(102, m)
+      .U8(103, d)
+      .U8(104, hh)
+      .U8(105, mi)
+      .U8(106, ss)
+      .F32(107, westZone)
       .Bytes();
 }
 
@@ -115,8 +151,8 @@ TEST(SolarFireRecords, Variant12FieldsDirectionsAndMinutesRule) {
   EXPECT_EQ(a.Month, 7);
   EXPECT_EQ(a.Day, 14);
   EXPECT_NEAR(a.Time, 10.0507, Tol);
-  EXPECT_NEAR(a.Zone, 1.0, Tol);        // -1 h west is 1 h east
-  EXPECT_NEAR(a.Longitude, 2.20, Tol);  // minutes field below 60: minutes
+  EXPECT_NEAR(a.Zone, 1.0, Tol);          // -1 h west is 1 h east
+  EXPECT_NEAR(a.Longitude, 2.20, Tol);    // minutes field below 60: minutes
   EXPECT_NEAR(a.Latitude, 48.5130, Tol);  // 60 and more: MMSS
   const auto& b = r.Charts[1];
   EXPECT_NEAR(b.Longitude, -74.0, Tol);  // direction other than -1: west
@@ -125,9 +161,10 @@ TEST(SolarFireRecords, Variant12FieldsDirectionsAndMinutesRule) {
 }
 
 TEST(SolarFireRecords, Variant34SkipsItsHeaderAndReadsLatitudeSecondsWhenValid) {
-  const std::string file = V34Record("header", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) +
-                           V34Record("East North", -2.0f, 3, 4, 1975, 6, 7, 8, 0, 30, 15, 20, 1, 50, 25, 45) +
-                           V34Record("West South", 4.5f, 3, 4, 1975, 6, 7, 8, 1, 58, 22, 0, 0, 34, 36, 200);
+  const std::string file =
+      V34Record("header", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) +
+      V34Record("East North", -2.0f, 3, 4, 1975, 6, 7, 8, 0, 30, 15, 20, 1, 50, 25, 45) +
+      V34Record("West South", 4.5f, 3, 4, 1975, 6, 7, 8, 1, 58, 22, 0, 0, 34, 36, 200);
   const TConvertResult r = converter::ReadSolarFireRecords(file, TSourceFormat::SolarFireV34);
   ASSERT_EQ(r.Charts.size(), 2u);
   const auto& a = r.Charts[0];
@@ -166,7 +203,9 @@ TEST(SolarFireRecords, Variant5SinglesAndFiftyCharacterNames) {
 
 TEST(SolarFireRecords, IncompleteRecordStopsReadingWithItsNameListed) {
   const std::string whole = V12Record("One", "", 0, 1, 1, 2000, 0, 0, 0, 0, 0, -1, 0, 0, -1);
-  const std::string file = whole + whole + V12Record("Cut", "", 0, 1, 1, 2000, 0, 0, 0, 0, 0, -1, 0, 0, -1).substr(0, 50);
+  const std::string file =
+      whole + whole +
+      V12Record("Cut", "", 0, 1, 1, 2000, 0, 0, 0, 0, 0, -1, 0, 0, -1).substr(0, 50);
   const TConvertResult r = converter::ReadSolarFireRecords(file, TSourceFormat::SolarFireV12);
   EXPECT_EQ(r.Charts.size(), 2u);
   ASSERT_EQ(r.Errors.size(), 1u);
@@ -194,11 +233,11 @@ TEST(SolarFireRecords, FileSizeOverridesTheChosenVariantOnlyWhenOneSizeDivides) 
       {3220, TSourceFormat::SolarFireV34, TSourceFormat::SolarFireV12},  // 28 x 115 only
       {2530, TSourceFormat::SolarFireV34, TSourceFormat::SolarFireV34},  // 22 x 115 = 23 x 110
       {2530, TSourceFormat::SolarFireV12, TSourceFormat::SolarFireV12},
-      {876, TSourceFormat::SolarFireV12, TSourceFormat::SolarFireV5},    // 3 x 292 only
+      {876, TSourceFormat::SolarFireV12, TSourceFormat::SolarFireV5},  // 3 x 292 only
       {220, TSourceFormat::SolarFireV5, TSourceFormat::SolarFireV34},
-      {1000, TSourceFormat::SolarFireV5, TSourceFormat::SolarFireV5},    // none divides
-      {0, TSourceFormat::SolarFireV34, TSourceFormat::SolarFireV34},     // all divide
-      {3220, TSourceFormat::Zet, TSourceFormat::Zet},                    // not a record format
+      {1000, TSourceFormat::SolarFireV5, TSourceFormat::SolarFireV5},  // none divides
+      {0, TSourceFormat::SolarFireV34, TSourceFormat::SolarFireV34},   // all divide
+      {3220, TSourceFormat::Zet, TSourceFormat::Zet},                  // not a record format
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
@@ -209,7 +248,9 @@ TEST(SolarFireRecords, FileSizeOverridesTheChosenVariantOnlyWhenOneSizeDivides) 
 TEST(SolarFireRecords, FilesReadWithTheVariantTheirSizeSelects) {
   TempDir dir;
   std::string v12;
-  for (int i = 0; i < 28; ++i) v12 += V12Record("Chart " + std::to_string(i + 1), "", 0, 1, 2, 1980, 0, 0, 0, 0, 0, -1, 0, 0, -1);
+  for (int i = 0; i < 28; ++i)
+    v12 +=
+        V12Record("Chart " + std::to_string(i + 1), "", 0, 1, 2, 1980, 0, 0, 0, 0, 0, -1, 0, 0, -1);
   ASSERT_EQ(v12.size(), 3220u);
   converter_test::WriteBytes(dir / "a.cht", v12);
   const TConvertResult r = converter::ReadSourceFile(dir / "a.cht", TSourceFormat::SolarFireV34);
@@ -217,18 +258,23 @@ TEST(SolarFireRecords, FilesReadWithTheVariantTheirSizeSelects) {
   EXPECT_TRUE(r.Errors.empty());
   EXPECT_EQ(r.Charts[0].Name.Str(), "Chart 1");
   EXPECT_EQ(r.Charts[27].Name.Str(), "Chart 28");
-  EXPECT_EQ(converter::FormatUsedFor(dir / "a.cht", TSourceFormat::SolarFireV34), TSourceFormat::SolarFireV12);
+  EXPECT_EQ(converter::FormatUsedFor(dir / "a.cht", TSourceFormat::SolarFireV34),
+            TSourceFormat::SolarFireV12);
 
   std::string v34 = V34Record("header", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  for (int i = 0; i < 22; ++i) v34 += V34Record("Rec " + std::to_string(i + 1), 0, 1, 2, 1980, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  for (int i = 0; i < 22; ++i)
+    v34 +=
+        V34Record("Rec " + std::to_string(i + 1), 0, 1, 2, 1980, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0);
   ASSERT_EQ(v34.size(), 2530u);
   converter_test::WriteBytes(dir / "b.cht", v34);
-  const TConvertResult asChosen = converter::ReadSourceFile(dir / "b.cht", TSourceFormat::SolarFireV34);
+  const TConvertResult asChosen =
+      converter::ReadSourceFile(dir / "b.cht", TSourceFormat::SolarFireV34);
   ASSERT_EQ(asChosen.Charts.size(), 22u);
   EXPECT_EQ(asChosen.Charts[0].Name.Str(), "Rec 1");
   EXPECT_EQ(asChosen.Charts[21].Name.Str(), "Rec 22");
   // The same bytes chosen as variant 1-2 are read as 22 records of 115 bytes.
-  const TConvertResult other = converter::ReadSourceFile(dir / "b.cht", TSourceFormat::SolarFireV12);
+  const TConvertResult other =
+      converter::ReadSourceFile(dir / "b.cht", TSourceFormat::SolarFireV12);
   EXPECT_EQ(other.Charts.size() + other.Errors.size(), 22u);
 }
 
@@ -236,7 +282,8 @@ TEST(SourceFile, MissingFileReportsAnErrorAndReadsNothing) {
   TempDir dir;
   for (int i = 0; i < converter::SourceFormatCount; ++i) {
     const auto format = static_cast<TSourceFormat>(i);
-    const std::string name = dir / ("missing" + std::string(converter::FormatInfo(format).Mask.substr(1)));
+    const std::string name =
+        dir / ("missing" + std::string(converter::FormatInfo(format).Mask.substr(1)));
     SCOPED_TRACE(name);
     const TConvertResult r = converter::ReadSourceFile(name, format);
     EXPECT_FALSE(r.FileOk());

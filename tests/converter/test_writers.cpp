@@ -18,8 +18,11 @@ using converter::TConvertedChart;
 using converter_test::TempDir;
 
 chartdata::TChartRecord RecordAt(const std::string& bytes, std::size_t index) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + index * chartdata::TChartRecord::StoredSize;
-  return chartdata::LoadChartRecord(std::span<const std::uint8_t, chartdata::TChartRecord::StoredSize>(p, chartdata::TChartRecord::StoredSize));
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) +
+                  index * chartdata::TChartRecord::StoredSize;
+  return chartdata::LoadChartRecord(
+      std::span<const std::uint8_t, chartdata::TChartRecord::StoredSize>(
+          p, chartdata::TChartRecord::StoredSize));
 }
 
 TConvertedChart Sample(const std::string& name) {
@@ -103,7 +106,8 @@ TEST(ChartFileSource, QuintaraRecordsAreConvertedWithoutTheirContactBlocks) {
 
 TEST(ChartFileSource, VellmarDosLinesAndForeignExtensions) {
   TempDir dir;
-  converter_test::WriteBytes(dir / "in.ddd", "A 1.1.2000\r\nbad x.1.2000\r\nB 2.3.1990.0:3000(10.3000S,20.0000W)\r\n");
+  converter_test::WriteBytes(
+      dir / "in.ddd", "A 1.1.2000\r\nbad x.1.2000\r\nB 2.3.1990.0:3000(10.3000S,20.0000W)\r\n");
   const auto r = converter::ReadSourceFile(dir / "in.ddd", converter::TSourceFormat::VellmarDos);
   ASSERT_EQ(r.Charts.size(), 2u);
   EXPECT_TRUE(r.Errors.empty());  // lines the loader cannot read are skipped, not listed
@@ -123,8 +127,9 @@ TEST(FileNames, ExtensionIsReplacedOrAdded) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"/d/charts.asc", "/d/charts.QNT"}, {"/d/charts", "/d/charts.QNT"},   {"/d/charts.qnt", "/d/charts.QNT"},
-      {"/d.x/charts", "/d.x/charts.QNT"}, {"/d/a.b.zbs", "/d/a.b.QNT"},     {"charts.cht", "charts.QNT"},
+      {"/d/charts.asc", "/d/charts.QNT"}, {"/d/charts", "/d/charts.QNT"},
+      {"/d/charts.qnt", "/d/charts.QNT"}, {"/d.x/charts", "/d.x/charts.QNT"},
+      {"/d/a.b.zbs", "/d/a.b.QNT"},       {"charts.cht", "charts.QNT"},
   };
   for (const auto& c : cases) EXPECT_EQ(converter::WithExtension(c.in, ".QNT"), c.out) << c.in;
 }
@@ -151,7 +156,8 @@ TEST(AtomicSave, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_NE(error.find(target), std::string::npos);
   EXPECT_EQ(converter_test::ReadBytes(target), "old content");
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    ++files;
   EXPECT_EQ(files, 1u);
 
   // Into a folder that does not exist: nothing is created.

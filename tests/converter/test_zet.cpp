@@ -28,7 +28,10 @@ TConvertedChart Chart(const std::string& name, int y, int m, int d, double time,
 }
 
 TEST(ZetReader, ReadsALineAsTheWriterWritesIt) {
-  const auto r = converter::ReadZet("Chart 1; 5.3.1960 ; 09:15:00; 03:00; Town; 55\xB0" "45'00\"N; 37\xB0" "37'00\"E\r\n");
+  const auto r = converter::ReadZet(
+      "Chart 1; 5.3.1960 ; 09:15:00; 03:00; Town; 55\xB0"
+      "45'00\"N; 37\xB0"
+      "37'00\"E\r\n");
   ASSERT_EQ(r.Charts.size(), 1u);
   const auto& c = r.Charts[0];
   EXPECT_EQ(c.Name.Str(), "Chart 1");
@@ -47,14 +50,23 @@ TEST(ZetReader, TimesZonesAndCoordinates) {
     const char* line;
     double time, zone, lat, lon;
   } cases[] = {
-      {"A; 1.1.2000; 10:30; 0:00; P; 10N20; 30E40", 10.30, 0, 10.20, 30.40},          // no seconds
-      {"A; 1.1.2000; 10:30:xx; 0; P; 10N20; 30E40", 10.30, 0, 10.20, 30.40},          // seconds not a number
-      {"A; 1.1.2000; 1 0:3 0:0 5; -05:00; P; 10N20; 30E40", 10.3005, -5.0, 10.20, 30.40},  // spaces removed
-      {"A; 1.1.2000; 0:0; -00:30; P; 10N20; 30E40", 0, -0.30, 10.20, 30.40},          // sign of the hours is the zone's
+      {"A; 1.1.2000; 10:30; 0:00; P; 10N20; 30E40", 10.30, 0, 10.20, 30.40},  // no seconds
+      {"A; 1.1.2000; 10:30:xx; 0; P; 10N20; 30E40", 10.30, 0, 10.20,
+       30.40},  // seconds not a number
+      {"A; 1.1.2000; 1 0:3 0:0 5; -05:00; P; 10N20; 30E40", 10.3005, -5.0, 10.20,
+       30.40},  // spaces removed
+      {"A; 1.1.2000; 0:0; -00:30; P; 10N20; 30E40", 0, -0.30, 10.20,
+       30.40},  // sign of the hours is the zone's
       {"A; 1.1.2000; 0:0; +05:30:15; P; 10N20; 30E40", 0, 5.3015, 10.20, 30.40},
-      {"A; 1.1.2000; 0:0; 0; P; 33\xB0" "52'04\"S; 151\xB0" "12'36\"E", 0, 0, -33.5204, 151.1236},
+      {"A; 1.1.2000; 0:0; 0; P; 33\xB0"
+       "52'04\"S; 151\xB0"
+       "12'36\"E",
+       0, 0, -33.5204, 151.1236},
       {"A; 1.1.2000; 0:0; 0; P; 40-45-06 N; 73-59-10 W", 0, 0, 40.4506, -73.5910},
-      {"A; 1.1.2000; 0:0; 0; P; 40\xC2\xB0" "45'06\"N; 73\xC2\xB0" "59'10\"W", 0, 0, 40.4506, -73.5910},  // UTF-8 degree sign
+      {"A; 1.1.2000; 0:0; 0; P; 40\xC2\xB0"
+       "45'06\"N; 73\xC2\xB0"
+       "59'10\"W",
+       0, 0, 40.4506, -73.5910},  // UTF-8 degree sign
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -70,11 +82,11 @@ TEST(ZetReader, TimesZonesAndCoordinates) {
 TEST(ZetReader, BadLinesAreListedAndReadingGoesOn) {
   const std::string bad[] = {
       "A; 1.x.2000; 10:30; 0; P; 10N20; 30E40",
-      "A; 1.1.2000; 10; 0; P; 10N20; 30E40",   // no minutes
+      "A; 1.1.2000; 10; 0; P; 10N20; 30E40",  // no minutes
       "A; 1.1.2000; 10:30; EST; P; 10N20; 30E40",
-      "A; 1.1.2000; 10:30; 0; P; N; 30E40",     // latitude without degrees
-      "A; 1.1.2000; 10:30; 0; P; 10N20; 30E",   // longitude without minutes
-      "A; 1.1.2000; 10:30; 0; P; 10N20",        // six fields
+      "A; 1.1.2000; 10:30; 0; P; N; 30E40",    // latitude without degrees
+      "A; 1.1.2000; 10:30; 0; P; 10N20; 30E",  // longitude without minutes
+      "A; 1.1.2000; 10:30; 0; P; 10N20",       // six fields
       "A; 1.1.2000; -1000:30; 0; P; 10N20; 30E40",
   };
   std::string content;
@@ -97,15 +109,27 @@ TEST(ZetWriter, LineFormat) {
     std::string line;
   } cases[] = {
       {"the documented example", Chart("Chart 1", 1960, 3, 5, 9.15, 3, "Town", 55.45, 37.37),
-       "Chart 1; 5.3.1960 ; 09:15:00; 03:00; Town; 55\xB0" "45'00\"N; 37\xB0" "37'00\"E"},
-      {"a \";\" in the name or place is dropped", Chart("Smith; John", 2001, 12, 31, 23.5959, -5, "A;B", -33.5204, -151.1236),
-       "Smith John; 31.12.2001 ; 23:59:59; -05:00; AB; 33\xB0" "52'04\"S; 151\xB0" "12'36\"W"},
+       "Chart 1; 5.3.1960 ; 09:15:00; 03:00; Town; 55\xB0"
+       "45'00\"N; 37\xB0"
+       "37'00\"E"},
+      {"a \";\" in the name or place is dropped",
+       Chart("Smith; John", 2001, 12, 31, 23.5959, -5, "A;B", -33.5204, -151.1236),
+       "Smith John; 31.12.2001 ; 23:59:59; -05:00; AB; 33\xB0"
+       "52'04\"S; 151\xB0"
+       "12'36\"W"},
       {"zone between -1 and 0 keeps its sign", Chart("Z", 1900, 1, 1, 0, -0.30, "", 0, 0),
-       "Z; 1.1.1900 ; 00:00:00; -00:30; ; 00\xB0" "00'00\"S; 00\xB0" "00'00\"W"},
-      {"zone of local mean time keeps its seconds", Chart("L", 1880, 6, 1, 12, 2.3017, "", 50, 30.3417),
-       "L; 1.6.1880 ; 12:00:00; 02:30:17; ; 50\xB0" "00'00\"N; 30\xB0" "34'17\"E"},
+       "Z; 1.1.1900 ; 00:00:00; -00:30; ; 00\xB0"
+       "00'00\"S; 00\xB0"
+       "00'00\"W"},
+      {"zone of local mean time keeps its seconds",
+       Chart("L", 1880, 6, 1, 12, 2.3017, "", 50, 30.3417),
+       "L; 1.6.1880 ; 12:00:00; 02:30:17; ; 50\xB0"
+       "00'00\"N; 30\xB0"
+       "34'17\"E"},
       {"a year before 1", Chart("Old", -44, 3, 15, 11, 1, "Rome", 41.54, 12.29),
-       "Old; 15.3.-44 ; 11:00:00; 01:00; Rome; 41\xB0" "54'00\"N; 12\xB0" "29'00\"E"},
+       "Old; 15.3.-44 ; 11:00:00; 01:00; Rome; 41\xB0"
+       "54'00\"N; 12\xB0"
+       "29'00\"E"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,4 +168,3 @@ TEST(ZetWriter, RoundTripKeepsEverythingToTheSecond) {
 }
 
 }  // namespace
-

@@ -36,11 +36,14 @@ int main(int argc, char** argv) {
   QTemporaryDir samples;
   QFile zet(samples.filePath("notables.zbs"));
   if (!zet.open(QIODevice::WriteOnly)) return 1;
-  zet.write("Chart 1; 5.3.1960 ; 09:15:00; 03:00; Town; 55\xB0" "45'00\"N; 37\xB0" "37'00\"E\r\n"
-            "Ann Example; 1.2.1980; 10:00; 1:00; Bern; 46N57; 7E26\r\n"
-            "Bob Example; 3.4.1970; 11:30; -5:00; Boston; 42N21; 71W03\r\n"
-            "Carla; 31.12.1999; 23:59:59; -03:00; Recife; 8S03; 34W52\r\n"
-            "this line has no date\r\n");
+  zet.write(
+      "Chart 1; 5.3.1960 ; 09:15:00; 03:00; Town; 55\xB0"
+      "45'00\"N; 37\xB0"
+      "37'00\"E\r\n"
+      "Ann Example; 1.2.1980; 10:00; 1:00; Bern; 46N57; 7E26\r\n"
+      "Bob Example; 3.4.1970; 11:30; -5:00; Boston; 42N21; 71W03\r\n"
+      "Carla; 31.12.1999; 23:59:59; -03:00; Recife; 8S03; 34W52\r\n"
+      "this line has no date\r\n");
   zet.close();
   QFile(samples.filePath("other.zbs")).open(QIODevice::WriteOnly);
 
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
   launcher::TForm1 launcherWindow;
   launcherWindow.show();
 
-  const bool ok = Save(converterWindow, out.filePath("velconv.png")) && Save(launcherWindow, out.filePath("runqvr.png"));
+  const bool ok = Save(converterWindow, out.filePath("velconv.png")) &&
+                  Save(launcherWindow, out.filePath("runqvr.png"));
   return ok ? 0 : 1;
 }

@@ -66,7 +66,8 @@ TEST_F(ConverterWindowTest, FormatListSetsTheMaskOfTheFileList) {
   EXPECT_EQ(window.FormatList()->item(7)->text(), "Vellmar v6-7 (*.wwd)");
   EXPECT_EQ(Texts(window.FileList()), QStringList{"export.asc"});
   window.FormatList()->setCurrentRow(5);
-  EXPECT_EQ(Texts(window.FileList()), (QStringList{"CLEAN.ZBS", "people.zbs"}));  // masks ignore case
+  EXPECT_EQ(Texts(window.FileList()),
+            (QStringList{"CLEAN.ZBS", "people.zbs"}));  // masks ignore case
   window.FormatList()->setCurrentRow(8);
   EXPECT_TRUE(Texts(window.FileList()).isEmpty());
 }
@@ -103,15 +104,20 @@ TEST_F(ConverterWindowTest, ConvertButtonsAskForANameAndWriteWithTheirExtension)
   ClickItem(window.FileList(), "people.zbs");
   asked.clear();
   QTest::mouseClick(window.QuintaraButton(), Qt::LeftButton);
-  EXPECT_EQ(asked, (QStringList{"Convert to Quintara Format", dir.filePath("people.QNT"), "Quintara File (*.QNT)"}));
+  EXPECT_EQ(asked, (QStringList{"Convert to Quintara Format", dir.filePath("people.QNT"),
+                                "Quintara File (*.QNT)"}));
   EXPECT_EQ(QFileInfo(dir.filePath("out.QNT")).size(), 2 * 369);
 
   asked.clear();
   QTest::mouseClick(window.ZetButton(), Qt::LeftButton);
-  EXPECT_EQ(asked, (QStringList{"Convert to Zet Format", dir.filePath("people.ZBS"), "Zet Format (*.ZET)"}));
+  EXPECT_EQ(asked, (QStringList{"Convert to Zet Format", dir.filePath("people.ZBS"),
+                                "Zet Format (*.ZET)"}));
   QFile zet(dir.filePath("out.ZBS"));
   ASSERT_TRUE(zet.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(zet.readAll().startsWith("Ann; 1.2.1980 ; 10:00:00; 01:00; Bern; 46\xB0" "57'00\"N; 07\xB0" "26'00\"E\r\n"));
+  EXPECT_TRUE(
+      zet.readAll().startsWith("Ann; 1.2.1980 ; 10:00:00; 01:00; Bern; 46\xB0"
+                               "57'00\"N; 07\xB0"
+                               "26'00\"E\r\n"));
 
   // Cancelling writes nothing.
   answer.clear();
@@ -148,7 +154,8 @@ TEST(LauncherWindow, ButtonsStartTheProgramsAndIgnoreClicksWhileStarting) {
     QString folder;
   };
   std::vector<Start> starts;
-  window.Starter = [&](const QString& program, const QStringList& arguments, const QString& folder) {
+  window.Starter = [&](const QString& program, const QStringList& arguments,
+                       const QString& folder) {
     starts.push_back({program, arguments, folder});
     return true;
   };
@@ -186,7 +193,8 @@ TEST(LauncherWindow, MissingProgramIsPassedOverInSilence) {
   QTest::mouseClick(window.ResearchButton(), Qt::LeftButton);
   EXPECT_FALSE(window.Starting());
   EXPECT_TRUE(QApplication::topLevelWidgets().contains(&window));
-  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible() && w != &window) << w->metaObject()->className();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && w != &window) << w->metaObject()->className();
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ class TSky {
   }();
 };
 
-inline int Count(const TEvRecord& e, const TEvalContext& ctx) { return EvaluateEvent(e, ctx).Count; }
+inline int Count(const TEvRecord& e, const TEvalContext& ctx) {
+  return EvaluateEvent(e, ctx).Count;
+}
 
 inline TEvRecord Event(TEvKind kind, std::uint8_t mode = 0) {
   TEvRecord e = TEvRecord::Default(kind);

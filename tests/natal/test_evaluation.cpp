@@ -81,12 +81,9 @@ TEST(Position, SignOrHouseInMode0) {
     TEvSet signs, houses;
     int expected;
   } cases[] = {
-      {"sign only, holds", {2}, {}, 1},
-      {"sign only, fails", {1}, {}, 0},
-      {"house only, holds", {}, {10}, 1},
-      {"house only, fails", {}, {9}, 0},
-      {"either holds", {1}, {10}, 1},
-      {"neither holds", {1}, {9}, 0},
+      {"sign only, holds", {2}, {}, 1},   {"sign only, fails", {1}, {}, 0},
+      {"house only, holds", {}, {10}, 1}, {"house only, fails", {}, {9}, 0},
+      {"either holds", {1}, {10}, 1},     {"neither holds", {1}, {9}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,7 +105,8 @@ TEST(Position, IngressIntoTaurusCountsInMode1ButNotAsAPositionInMode0) {
   EXPECT_EQ(Count(Position({ObjMars}, {2}, {}, 1), *ctx), 1);
   EXPECT_EQ(Count(Position({ObjMars}, {2}, {}, 0), *ctx), 0);
   EXPECT_EQ(Count(Position({ObjMars}, {1}, {}, 0), *ctx), 1);
-  EXPECT_EQ(Count(Position({ObjMars}, {1}, {}, 1), *ctx), 0) << "no ingress into the sign it leaves";
+  EXPECT_EQ(Count(Position({ObjMars}, {1}, {}, 1), *ctx), 0)
+      << "no ingress into the sign it leaves";
 
   TEvRecord forward = Position({ObjMars}, {2}, {}, 1);
   forward.Position.P6 = 1;

@@ -77,7 +77,8 @@ TEST(EvList, DeleteIndicesRefersToPositionsBeforeTheCall) {
     for (int i : c.indices) indices.Add(i);
     list.DeleteIndices(indices);
     ASSERT_EQ(list.Count(), static_cast<int>(c.remainingPhases.size()));
-    for (int i = 0; i < list.Count(); ++i) EXPECT_TRUE(list.Entry(i).Event.Phase.F2.Contains(c.remainingPhases[i]));
+    for (int i = 0; i < list.Count(); ++i)
+      EXPECT_TRUE(list.Entry(i).Event.Phase.F2.Contains(c.remainingPhases[i]));
   }
 }
 
@@ -99,12 +100,14 @@ TEST(EventRecord, DefaultsOfTheKinds) {
   EXPECT_EQ(TEvRecord::Default(ekSpeed).Speed.V6, 2);
   EXPECT_EQ(TEvRecord::Default(ekSpeedDifference).SpeedDifference.D7, 2);
   EXPECT_EQ(TEvRecord::Default(ekPhase).Phase.F3, (TEvSet{1, 2, 3}));
-  EXPECT_EQ(TEvRecord::Default(ekVoidOfCourse).VoidOfCourse.VC1, (TEvSet{0, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(TEvRecord::Default(ekVoidOfCourse).VoidOfCourse.VC1,
+            (TEvSet{0, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(TEvRecord::Default(ekVoidOfCourse).VoidOfCourse.VC2, (TEvSet{1, 2, 3, 4, 5}));
   EXPECT_EQ(TEvRecord::Default(ekPicture).Picture.PT10, 4.0);
   EXPECT_EQ(TEvRecord::Default(ekStellium).Stellium.IS2, 1);
-  for (double orb : {TEvRecord{}.PictureAspect.AN6, TEvRecord{}.OrbitPoint.O4, TEvRecord{}.Pattern.F6,
-                     TEvRecord{}.FrontBack.LR6, TEvRecord{}.Between.BT6, TEvRecord{}.ApplySeparate.CT6})
+  for (double orb :
+       {TEvRecord{}.PictureAspect.AN6, TEvRecord{}.OrbitPoint.O4, TEvRecord{}.Pattern.F6,
+        TEvRecord{}.FrontBack.LR6, TEvRecord{}.Between.BT6, TEvRecord{}.ApplySeparate.CT6})
     EXPECT_EQ(orb, 1.0);
   const TEvRecord r = TEvRecord::Default(ekStellium);
   EXPECT_EQ(r.T, ekStellium);

@@ -27,7 +27,7 @@ TEST(Generator, InitialOptionsMake669EventsInOrder) {
   // 72 cusps in signs, 132 planets in houses, 60 planets in signs, 72 phases,
   // 8 retrogrades, 325 aspects.
   const std::pair<TEvKind, int> sections[] = {{ekPosition, 72}, {ekPosition, 132}, {ekPosition, 60},
-                                              {ekPhase, 72},    {ekMotion, 8},      {ekAspect, 325}};
+                                              {ekPhase, 72},    {ekMotion, 8},     {ekAspect, 325}};
   std::size_t i = 0;
   for (auto [kind, n] : sections)
     for (int k = 0; k < n; ++k, ++i) {
@@ -243,7 +243,8 @@ TEST_F(GeneratorFileTest, OptionsRoundTripAndMissingKeysAreOff) {
   TGeneratorOptions few;  // initially mostly on
   ASSERT_TRUE(LoadGeneratorOptions(Path("few.natal_events"), few));
   for (int i = 0; i < GeneratorOptionCount; ++i)
-    EXPECT_EQ(few.On[static_cast<std::size_t>(i)], i == goActiveGeo) << GeneratorOptionKeys[static_cast<std::size_t>(i)];
+    EXPECT_EQ(few.On[static_cast<std::size_t>(i)], i == goActiveGeo)
+        << GeneratorOptionKeys[static_cast<std::size_t>(i)];
 }
 
 TEST_F(GeneratorFileTest, MissingFileLeavesTheOptions) {

@@ -26,7 +26,8 @@ TEST(Glyphs, CodesOfObjectsHousesSignsAspectsWeekdays) {
   EXPECT_EQ(HouseGlyph(1), ObjectGlyph(18));
   EXPECT_EQ(HouseGlyph(12), ObjectGlyph(29));
   EXPECT_EQ(HouseGlyph(13), "");
-  for (int s = 1; s <= 12; ++s) EXPECT_EQ(SignGlyph(s), std::string(1, static_cast<char>(common::SignGlyphCodes[s - 1])));
+  for (int s = 1; s <= 12; ++s)
+    EXPECT_EQ(SignGlyph(s), std::string(1, static_cast<char>(common::SignGlyphCodes[s - 1])));
   EXPECT_EQ(SignGlyph(0), "");
   EXPECT_EQ(AspectGlyph(1), "\xC9");
   EXPECT_EQ(AspectGlyph(24), AspectGlyph(8));
@@ -51,20 +52,21 @@ TEST(Glyphs, EveryGlyphCodeHasADisplay) {
   EXPECT_EQ(signs.size(), 12u);
   for (int a = 1; a <= 24; ++a) aspects.insert(Shown(AspectGlyph(a)));
   EXPECT_EQ(aspects.size(), 23u) << "aspects 8 and 24 share a glyph";
-  for (char marker : {GlyphState, GlyphChange, GlyphFirstFlag, GlyphSecondFlag, GlyphApplies, GlyphSeparates})
+  for (char marker :
+       {GlyphState, GlyphChange, GlyphFirstFlag, GlyphSecondFlag, GlyphApplies, GlyphSeparates})
     EXPECT_FALSE(Shown(std::string(1, marker)).empty());
 }
 
 TEST(Glyphs, KnownSymbols) {
-  EXPECT_EQ(Shown(ObjectGlyph(0)), "\u2609");   // ☉
-  EXPECT_EQ(Shown(ObjectGlyph(1)), "\u263D");   // ☽
-  EXPECT_EQ(Shown(ObjectGlyph(9)), "\u2647");   // ♇
-  EXPECT_EQ(Shown(SignGlyph(1)), "\u2648");     // ♈
-  EXPECT_EQ(Shown(SignGlyph(12)), "\u2653");    // ♓
-  EXPECT_EQ(Shown(AspectGlyph(1)), "\u260C");   // ☌
-  EXPECT_EQ(Shown(AspectGlyph(3)), "\u25A1");   // □
-  EXPECT_EQ(Shown(AspectGlyph(4)), "\u25B3");   // △
-  EXPECT_EQ(Shown(AspectGlyph(5)), "\u260D");   // ☍
+  EXPECT_EQ(Shown(ObjectGlyph(0)), "\u2609");  // ☉
+  EXPECT_EQ(Shown(ObjectGlyph(1)), "\u263D");  // ☽
+  EXPECT_EQ(Shown(ObjectGlyph(9)), "\u2647");  // ♇
+  EXPECT_EQ(Shown(SignGlyph(1)), "\u2648");    // ♈
+  EXPECT_EQ(Shown(SignGlyph(12)), "\u2653");   // ♓
+  EXPECT_EQ(Shown(AspectGlyph(1)), "\u260C");  // ☌
+  EXPECT_EQ(Shown(AspectGlyph(3)), "\u25A1");  // □
+  EXPECT_EQ(Shown(AspectGlyph(4)), "\u25B3");  // △
+  EXPECT_EQ(Shown(AspectGlyph(5)), "\u260D");  // ☍
   EXPECT_EQ(Shown(HouseGlyph(2)), "2");
   EXPECT_EQ(Shown(HouseGlyph(10)), "MC");
 }
@@ -80,7 +82,9 @@ TEST(Glyphs, EventTextToUtf8) {
   a.Aspect.A2 = TEvSet{4};
   a.Aspect.A4 = TEvSet{1};
   a.Aspect.A6 = 5;
-  EXPECT_EQ(EventTextToUtf8(EventText(a)), "(\u2609) (\u25B3) (\u263D)  ORB 05\u00B0" "00'");
+  EXPECT_EQ(EventTextToUtf8(EventText(a)),
+            "(\u2609) (\u25B3) (\u263D)  ORB 05\u00B0"
+            "00'");
 
   TEvRecord m = TEvRecord::Default(ekMotion);
   m.Motion.V1 = TEvSet{6};

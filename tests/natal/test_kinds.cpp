@@ -29,7 +29,7 @@ TEvRecord MidpointEvent(int a, int b, TEvSet third, TEvSet aspects, double orb) 
 
 TEST(Midpoint, ThirdObjectOnTheMidpoint) {
   TSky on, off;
-  on.At(ObjSun, 10).At(ObjMoon, 50).At(ObjMars, 30.5);   // midpoint 30
+  on.At(ObjSun, 10).At(ObjMoon, 50).At(ObjMars, 30.5);  // midpoint 30
   off.At(ObjSun, 10).At(ObjMoon, 50).At(ObjMars, 32);
   const TEvRecord e = MidpointEvent(ObjSun, ObjMoon, {ObjMars}, {1, 5}, 1);
   EXPECT_EQ(Count(e, *on.Context()), 1);
@@ -41,9 +41,9 @@ TEST(Midpoint, ThirdObjectOnTheMidpoint) {
 TEST(Midpoint, ConjunctionWithOneOfThePairDoesNotCount) {
   TSky sky;
   sky.At(ObjSun, 10).At(ObjMoon, 10.6).At(ObjMercury, 10.4);  // midpoint 10.3
-  EXPECT_EQ(Count(MidpointEvent(ObjSun, ObjMoon, {ObjSun, ObjMoon, ObjMercury}, {1}, 1),
-                  *sky.Context()),
-            1);
+  EXPECT_EQ(
+      Count(MidpointEvent(ObjSun, ObjMoon, {ObjSun, ObjMoon, ObjMercury}, {1}, 1), *sky.Context()),
+      1);
 }
 
 TEST(Midpoint, BecomesExactInMode1) {
@@ -78,12 +78,13 @@ TEST(Coordinate, RangeWithinTheSignLowerBoundIncludedUpperExcluded) {
     double lo, hi;
     int expected;
   } cases[] = {
-      {{2}, 10, 20, 1}, {{2}, 15, 20, 1}, {{2}, 10, 15, 0}, {{2}, 15, 15, 0},
+      {{2}, 10, 20, 1}, {{2}, 15, 20, 1},       {{2}, 10, 15, 0}, {{2}, 15, 15, 0},
       {{1}, 10, 20, 0}, {{1, 2, 3}, 10, 20, 1}, {{2}, 0, 30, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.lo) + ".." + ::testing::PrintToString(c.hi));
-    EXPECT_EQ(Count(CoordinateEvent(ObjMars, coGeoLongitude, c.signs, c.lo, c.hi), *ctx), c.expected);
+    EXPECT_EQ(Count(CoordinateEvent(ObjMars, coGeoLongitude, c.signs, c.lo, c.hi), *ctx),
+              c.expected);
   }
 }
 
@@ -117,7 +118,8 @@ TEST(Speed, AbsoluteSpeedInRangeWithTheSameBoundRule) {
   EXPECT_EQ(Count(SpeedEvent(ObjMoon, 12, 13), *ctx), 1);
   EXPECT_EQ(Count(SpeedEvent(ObjMoon, 11, 12), *ctx), 0);
   EXPECT_EQ(Count(SpeedEvent(ObjMoon, 12, 12), *ctx), 0);
-  EXPECT_EQ(Count(SpeedEvent(ObjMars, 0.75, 1), *ctx), 1) << "absolute speed of a retrograde planet";
+  EXPECT_EQ(Count(SpeedEvent(ObjMars, 0.75, 1), *ctx), 1)
+      << "absolute speed of a retrograde planet";
   EXPECT_EQ(Count(SpeedEvent(ObjMars, 0.75, 1, 0), *ctx), 1) << "retrograde only";
   EXPECT_EQ(Count(SpeedEvent(ObjMars, 0.75, 1, 1), *ctx), 0) << "direct only";
   EXPECT_EQ(Count(SpeedEvent(ObjMoon, 12, 13, 0), *ctx), 0);
@@ -217,7 +219,7 @@ TEST(Pattern, MirrorImageOnlyForPatternsSoughtBothWays) {
   e.Pattern.F5 = TEvSet{3};  // 120-60-180, both directions
   EXPECT_EQ(Count(e, *sky.Context()), 1);
   sky.At(ObjMars, 70).At(ObjMoon, 130);  // +60 and +120 from the Sun
-  e.Pattern.F5 = TEvSet{4};  // 60-60-120, one direction
+  e.Pattern.F5 = TEvSet{4};              // 60-60-120, one direction
   EXPECT_EQ(Count(e, *sky.Context()), 1);
   sky.At(ObjMars, 310).At(ObjMoon, 250);  // -60 and -120: the mirror image
   EXPECT_EQ(Count(e, *sky.Context()), 0);
@@ -401,7 +403,8 @@ TEST(HouseReception, RulersInEachOthersHouses) {
 }
 
 TEST(RulerOf, TheFourTestsOnTheRulerOfTheAscendant) {
-  const auto ctx = RulerSky(10).Context();  // house 1: Aries, ruled by Mars in Libra, 7th, retrograde
+  const auto ctx =
+      RulerSky(10).Context();  // house 1: Aries, ruled by Mars in Libra, 7th, retrograde
   TEvRecord e = Event(ekRulerOf);
   e.RulerOf.RS2 = 1;
   struct Case {

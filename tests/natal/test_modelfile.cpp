@@ -49,7 +49,9 @@ struct Filler {
   int k = 0;
   void Byte(const char*, std::uint8_t& v) { v = static_cast<std::uint8_t>(200 + (++k % 50)); }
   // Values of the file's precision (10 decimals): what a file can hold.
-  void Double(const char*, double& v) { ReadDoubleValue(WriteDoubleValue(-12.25 + (++k) * 1.0123456789), v); }
+  void Double(const char*, double& v) {
+    ReadDoubleValue(WriteDoubleValue(-12.25 + (++k) * 1.0123456789), v);
+  }
   void Set(const char*, TEvSet& v) { v = TEvSet{++k, k + 40, 151}; }
   void Flags(const char*, TEvSet& v, int count) { v = TEvSet{(++k) % count}; }
   void Qualifier(const char*, TEvQualifier& q) {
@@ -135,7 +137,8 @@ TEST_F(ModelFileTest, KeysAreWrittenInTheirOrder) {
   };
   ASSERT_TRUE(EveryKind().SaveToFile(Path("m.HYP")));
   const common::TIniFile ini(Path("m.HYP"));
-  EXPECT_EQ(ini.ReadSection("OPTIONS"), (std::vector<std::string>{"HEADER", "STYLE", "CycType", "COUNT"}));
+  EXPECT_EQ(ini.ReadSection("OPTIONS"),
+            (std::vector<std::string>{"HEADER", "STYLE", "CycType", "COUNT"}));
   EXPECT_EQ(ini.ReadString("OPTIONS", "COUNT", ""), "24");
   for (int kind = 0; kind < EvKindCount; ++kind) {
     SCOPED_TRACE("kind " + std::to_string(kind));
@@ -166,33 +169,35 @@ TEST_F(ModelFileTest, AWrittenEventLooksAsExpected) {
 TEST_F(ModelFileTest, HandWrittenFileWithOddValues) {
   const std::string path = Write("odd.HYP",
                                  "[options]\n"
-                                 "HEADER=" + std::string(120, 'h') + "\n"
-                                 "STYLE=0x10\n"
-                                 "CycType=abc\n"
-                                 "_H=not an event\n"
-                                 "[Event7]\n"
-                                 "_H=first\n"
-                                 "_T=2\n"
-                                 "_CM=0x1\n"
-                                 "_C=-5\n"
-                                 "A1= 3, 7 ,x,\n"
-                                 "A2=\n"
-                                 "A5=0,1,2,\n"
-                                 "A6=2.5   \n"
-                                 "A9=300\n"
-                                 "A11=*2,*201,*100,\n"
-                                 "A44=*2,*210,*201,*100,*77,junk\n"
-                                 "[NoComment]\n"
-                                 "_T=7\n"
-                                 "[Event0]\n"
-                                 "_H=\n"
-                                 "_T=7\n"
-                                 "WEIGHT=0\n"
-                                 "F3=\n"
-                                 "[Event1]\n"
-                                 "_H=\n"
-                                 "_T=99\n"
-                                 "P1=1,\n");
+                                 "HEADER=" +
+                                     std::string(120, 'h') +
+                                     "\n"
+                                     "STYLE=0x10\n"
+                                     "CycType=abc\n"
+                                     "_H=not an event\n"
+                                     "[Event7]\n"
+                                     "_H=first\n"
+                                     "_T=2\n"
+                                     "_CM=0x1\n"
+                                     "_C=-5\n"
+                                     "A1= 3, 7 ,x,\n"
+                                     "A2=\n"
+                                     "A5=0,1,2,\n"
+                                     "A6=2.5   \n"
+                                     "A9=300\n"
+                                     "A11=*2,*201,*100,\n"
+                                     "A44=*2,*210,*201,*100,*77,junk\n"
+                                     "[NoComment]\n"
+                                     "_T=7\n"
+                                     "[Event0]\n"
+                                     "_H=\n"
+                                     "_T=7\n"
+                                     "WEIGHT=0\n"
+                                     "F3=\n"
+                                     "[Event1]\n"
+                                     "_H=\n"
+                                     "_T=99\n"
+                                     "P1=1,\n");
   TEvList list;
   ASSERT_TRUE(list.LoadFromFile(path));
   EXPECT_EQ(list.Header, std::string(100, 'h'));
@@ -236,7 +241,8 @@ TEST_F(ModelFileTest, HandWrittenFileWithOddValues) {
   // Written back: the unknown kind keeps its number and gets no keys.
   ASSERT_TRUE(list.SaveToFile(Path("back.HYP")));
   const common::TIniFile back(Path("back.HYP"));
-  EXPECT_EQ(back.ReadSection("Event2"), (std::vector<std::string>{"_H", "_CM", "_C", "_T", "WEIGHT"}));
+  EXPECT_EQ(back.ReadSection("Event2"),
+            (std::vector<std::string>{"_H", "_CM", "_C", "_T", "WEIGHT"}));
   EXPECT_EQ(back.ReadString("Event2", "_T", ""), "99");
   TEvList reloaded;
   ASSERT_TRUE(reloaded.LoadFromFile(Path("back.HYP")));
@@ -296,9 +302,10 @@ TEST(ModelValues, BytesAndIntegers) {
     bool ok;
     int value;
   };
-  const Case bytes[] = {{"12", true, 12},  {"0x1F", true, 31}, {" 7 ", true, 7},  {"255", true, 255},
-                        {"256", false, 0}, {"-1", false, 0},   {"x", false, 0},   {"", false, 0},
-                        {"1.5", false, 0}, {"0x", false, 0},   {"12a", false, 0}, {"+3", true, 3}};
+  const Case bytes[] = {{"12", true, 12},   {"0x1F", true, 31}, {" 7 ", true, 7},
+                        {"255", true, 255}, {"256", false, 0},  {"-1", false, 0},
+                        {"x", false, 0},    {"", false, 0},     {"1.5", false, 0},
+                        {"0x", false, 0},   {"12a", false, 0},  {"+3", true, 3}};
   for (const Case& c : bytes) {
     SCOPED_TRACE(c.text);
     std::uint8_t v = 77;
@@ -362,10 +369,12 @@ TEST(ModelValues, Qualifiers) {
   const std::string text = WriteQualifierValue(q);
   EXPECT_EQ(text, "*1,*12,*22,*25,*36,*101,*151,*202,*210,");
   EXPECT_EQ(ReadQualifierValue(text), q);
-  EXPECT_EQ(ReadQualifierValue("*210,*202,*151,*101,*36,*25,*22,*12,*1,"), q) << "tokens in any order";
+  EXPECT_EQ(ReadQualifierValue("*210,*202,*151,*101,*36,*25,*22,*12,*1,"), q)
+      << "tokens in any order";
   EXPECT_FALSE(ReadQualifierValue("").HasFilter());
   EXPECT_FALSE(ReadQualifierValue("*100,*150,*200,").HasFilter());
-  EXPECT_EQ(ReadQualifierValue("*0,*37,*99,*203,*211,x,*").Signs, 0) << "unknown tokens are ignored";
+  EXPECT_EQ(ReadQualifierValue("*0,*37,*99,*203,*211,x,*").Signs, 0)
+      << "unknown tokens are ignored";
 }
 
 }  // namespace

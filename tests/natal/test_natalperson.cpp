@@ -141,7 +141,8 @@ TEST(EventMomentFromName, DateBehindTheBarAtNoon) {
 }
 
 TEST(Describe, NameWeightAndCorrections) {
-  TNatalPerson p = TNatalPerson::CreateFromChart(Chart(2000, 1, 1, 12, 0, 0, 0, "Ivanov"), NotComputed, 0, 0);
+  TNatalPerson p =
+      TNatalPerson::CreateFromChart(Chart(2000, 1, 1, 12, 0, 0, 0, "Ivanov"), NotComputed, 0, 0);
   p.Output = 0.4567;
   EXPECT_EQ(p.Describe(), "Ivanov  W=45.67 points");
   p.Corrections = 3;
@@ -184,7 +185,8 @@ TEST(ComputeFactors, WeightZeroEventStaysZeroAndTransitsNeedAnEventMoment) {
   EXPECT_EQ(p.Factors, (std::vector<std::uint8_t>{1, 0, 0}));
 
   chart.Name.Assign("Smith|24.12.1990");
-  TNatalPerson q = TNatalPerson::CreateFromChart(chart, EventMomentFromName(chart.Name.View()), 0, 0);
+  TNatalPerson q =
+      TNatalPerson::CreateFromChart(chart, EventMomentFromName(chart.Name.View()), 0, 0);
   q.ComputeFactors(model);
   EXPECT_EQ(q.Factors, (std::vector<std::uint8_t>{1, 0, 1}));
 
@@ -208,8 +210,10 @@ TEST(ComputeFactors, RetrogradeMarsOnRealDates) {
   // Mars was retrograde from 2020 September 9 to November 13.
   TEvList model;
   model.Add(Retrograde(astro::ObjMars));
-  TNatalPerson retro = TNatalPerson::CreateFromChart(Chart(2020, 10, 6, 12.0, 0, 51.3, 0), NotComputed, 0, 0);
-  TNatalPerson direct = TNatalPerson::CreateFromChart(Chart(2020, 12, 15, 12.0, 0, 51.3, 0), NotComputed, 0, 0);
+  TNatalPerson retro =
+      TNatalPerson::CreateFromChart(Chart(2020, 10, 6, 12.0, 0, 51.3, 0), NotComputed, 0, 0);
+  TNatalPerson direct =
+      TNatalPerson::CreateFromChart(Chart(2020, 12, 15, 12.0, 0, 51.3, 0), NotComputed, 0, 0);
   retro.ComputeFactors(model);
   direct.ComputeFactors(model);
   EXPECT_EQ(retro.Factors[0], 1);
@@ -227,7 +231,8 @@ TEST(ComputeFactors, ExactlyOnePhaseOfEachPlanetHoldsWithTheTableAndNoneWithout)
     }
   }
   const TFactorPlan plan = MakeFactorPlan(model);
-  TNatalPerson p = TNatalPerson::CreateFromChart(Chart(1975, 3, 8, 7.45, -5, 40.43, -74.0), NotComputed, 0, 0);
+  TNatalPerson p =
+      TNatalPerson::CreateFromChart(Chart(1975, 3, 8, 7.45, -5, 40.43, -74.0), NotComputed, 0, 0);
   p.ComputeFactors(model, plan, ProgramPhaseTable());
   for (int planet = 1; planet <= 9; ++planet) {
     int held = 0;
@@ -287,7 +292,8 @@ TEST(NatalPersonInput, CountFollowsTheModelValuesTheFactors) {
   TEvList model;
   model.Add(Position(astro::ObjSun, TEvSet::Range(1, 12)));
   model.Add(Position(astro::ObjSun, TEvSet{5}));  // not in Leo in December
-  p = TNatalPerson::CreateFromChart(Chart(1950, 12, 24, 14.3, 1.0, 55.45, 37.37), NotComputed, 0, 0);
+  p = TNatalPerson::CreateFromChart(Chart(1950, 12, 24, 14.3, 1.0, 55.45, 37.37), NotComputed, 0,
+                                    0);
   p.ComputeFactors(model);
   TNatalPersonInput input(p);
   EXPECT_EQ(input.InputCount(), 2);

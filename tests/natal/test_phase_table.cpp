@@ -2,14 +2,14 @@
 // (short, missing and odd files), lookups at the edges, and the shipped
 // Phase.dat.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "astro/TimeScales.h"
 #include "common/Strings.h"
@@ -25,10 +25,10 @@ TEST(PhaseBetween, SectorsAndAnglesFromTwoStations) {
     int phase;
     double angle;
   } cases[] = {
-      {0, 1, 0},        {5, 1, 22.5},   {10, 2, 45},    {15, 2, 67.5},  {20, 3, 90},
-      {60, 3, 112.5},   {100, 4, 135},  {179.9, 4, 179.94375}, {180, 5, 180},
-      {220, 5, 202.5},  {260, 6, 225},  {340, 7, 270},  {345, 7, 292.5}, {355, 8, 337.5},
-      {-5, 8, 337.5},   {365, 1, 22.5},
+      {0, 1, 0},       {5, 1, 22.5},    {10, 2, 45},    {15, 2, 67.5},
+      {20, 3, 90},     {60, 3, 112.5},  {100, 4, 135},  {179.9, 4, 179.94375},
+      {180, 5, 180},   {220, 5, 202.5}, {260, 6, 225},  {340, 7, 270},
+      {345, 7, 292.5}, {355, 8, 337.5}, {-5, 8, 337.5}, {365, 1, 22.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.elongation);
@@ -109,7 +109,8 @@ TEST(PhaseTable, ShortMissingOrDamagedFilesGiveAnEmptyTable) {
   odd[2 * PhaseRecordSize] = 33;
   EXPECT_EQ(TPhaseTable::FromBytes(odd).StationCount(), 4u);
   auto reversed = TPhaseTable::Encode(Stations());
-  std::swap_ranges(reversed.begin() + 1, reversed.begin() + 9, reversed.begin() + PhaseRecordSize + 1);
+  std::swap_ranges(reversed.begin() + 1, reversed.begin() + 9,
+                   reversed.begin() + PhaseRecordSize + 1);
   EXPECT_TRUE(TPhaseTable::FromBytes(reversed).Empty());
   EXPECT_TRUE(TPhaseTable::FromFile("/nonexistent/Phase.dat").Empty());
 }
@@ -146,7 +147,8 @@ TEST(ShippedPhaseTable, CoversTheYears1000To2500WithAlternatingStations) {
 // on March 14 and July 17 (published almanac dates, UT).
 TEST(ShippedPhaseTable, MercuryStationsOf2000) {
   std::ifstream in(common::ProgramFolder() + PhaseFileName, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   ASSERT_GE(bytes.size(), 2 * PhaseRecordSize);
   std::vector<double> moments;
   double previous = -1e9;
@@ -155,10 +157,12 @@ TEST(ShippedPhaseTable, MercuryStationsOf2000) {
     std::memcpy(&m, &bytes[i * PhaseRecordSize + 1], 8);
     ASSERT_GE(m, previous) << "record " << i << " out of order";
     previous = m;
-    if (bytes[i * PhaseRecordSize] == 2 && m >= 1.0 && m < 1.0 + 200.0 / 36525) moments.push_back(m);
+    if (bytes[i * PhaseRecordSize] == 2 && m >= 1.0 && m < 1.0 + 200.0 / 36525)
+      moments.push_back(m);
   }
-  const double expected[4] = {astro::DateToChartTime(2000, 2, 21, 12), astro::DateToChartTime(2000, 3, 14, 12),
-                              astro::DateToChartTime(2000, 6, 23, 12), astro::DateToChartTime(2000, 7, 17, 12)};
+  const double expected[4] = {
+      astro::DateToChartTime(2000, 2, 21, 12), astro::DateToChartTime(2000, 3, 14, 12),
+      astro::DateToChartTime(2000, 6, 23, 12), astro::DateToChartTime(2000, 7, 17, 12)};
   ASSERT_EQ(moments.size(), 4u);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(moments[i], expected[i], 1.0 / 36525) << i;
 }

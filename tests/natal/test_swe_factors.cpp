@@ -40,9 +40,12 @@ std::vector<std::string> SplitCsv(const std::string& line) {
   std::vector<std::string> fields(1);
   bool quoted = false;
   for (char ch : line) {
-    if (ch == '"') quoted = !quoted;
-    else if (ch == ',' && !quoted) fields.emplace_back();
-    else fields.back() += ch;
+    if (ch == '"')
+      quoted = !quoted;
+    else if (ch == ',' && !quoted)
+      fields.emplace_back();
+    else
+      fields.back() += ch;
   }
   return fields;
 }
@@ -96,8 +99,8 @@ TEvList Model() {
 }
 
 int SweBody(int p) {
-  static const int bodies[10] = {SE_SUN,  SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
-                                 SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+  static const int bodies[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
+                                 SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
   return bodies[p];
 }
 
@@ -137,8 +140,8 @@ TEST(SwissEphemerisFactors, SignsHousesAndRetrogradesOfRealCharts) {
     const double hours = q.h + q.mi / 60.0 + q.s / 3600.0;
     const double jd = swe_julday(q.y, q.mo, q.d, hours, SE_GREG_CAL);
     double cusp[13], ascmc[10];
-    ASSERT_EQ(swe_houses(jd, common::SexToDec(r.Latitude), common::SexToDec(r.Longitude), 'T',
-                         cusp, ascmc),
+    ASSERT_EQ(swe_houses(jd, common::SexToDec(r.Latitude), common::SexToDec(r.Longitude), 'T', cusp,
+                         ascmc),
               OK);
     const std::string where = std::to_string(q.y) + "-" + std::to_string(q.mo) + "-" +
                               std::to_string(q.d) + " " + std::to_string(hours);

@@ -25,7 +25,8 @@ namespace workflow::testing {
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-study-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrova-study-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
     path_ = pattern;
   }
@@ -43,8 +44,9 @@ class ScratchDir {
 };
 
 // A chart at a local date and sexagesimal time, zone 0 unless given.
-inline chartdata::TChartRecord Chart(int year, int month, int day, double timeSex, const std::string& name = "Chart",
-                                     double zone = 0, double latitude = 50.3, double longitude = 30.3) {
+inline chartdata::TChartRecord Chart(int year, int month, int day, double timeSex,
+                                     const std::string& name = "Chart", double zone = 0,
+                                     double latitude = 50.3, double longitude = 30.3) {
   chartdata::TChartRecord r;
   r.Year = static_cast<std::int16_t>(year);
   r.Month = static_cast<std::int16_t>(month);
@@ -58,8 +60,8 @@ inline chartdata::TChartRecord Chart(int year, int month, int day, double timeSe
 }
 
 // A chart at a chart time (UT, zone 0).
-inline chartdata::TChartRecord ChartAt(double t, const std::string& name = "Chart", double latitude = 50.3,
-                                       double longitude = 30.3) {
+inline chartdata::TChartRecord ChartAt(double t, const std::string& name = "Chart",
+                                       double latitude = 50.3, double longitude = 30.3) {
   const astro::TCalendarDate d = astro::ChartTimeToDate(t);
   return Chart(d.Year, d.Month, d.Day, d.Time, name, 0, latitude, longitude);
 }
@@ -68,7 +70,8 @@ inline chartdata::TChartRecord ChartAt(double t, const std::string& name = "Char
 inline std::vector<chartdata::TChartRecord> DailyCharts(int n) {
   std::vector<chartdata::TChartRecord> charts;
   const double t0 = astro::DateToChartTime(1990, 6, 1, 12);
-  for (int i = 0; i < n; ++i) charts.push_back(ChartAt(t0 + i * astro::OneDay, "Day " + std::to_string(i)));
+  for (int i = 0; i < n; ++i)
+    charts.push_back(ChartAt(t0 + i * astro::OneDay, "Day " + std::to_string(i)));
   return charts;
 }
 
@@ -87,7 +90,8 @@ inline natal::TEvList SignModel(int object) {
   return model;
 }
 
-inline void WriteCharts(const std::string& file, const std::vector<chartdata::TChartRecord>& charts) {
+inline void WriteCharts(const std::string& file,
+                        const std::vector<chartdata::TChartRecord>& charts) {
   const chartdata::TWriteResult r = chartdata::WriteChartFile(charts, file);
   ASSERT_TRUE(r.Ok()) << r.Error;
 }
@@ -106,7 +110,8 @@ inline int SignOf(const chartdata::TChartRecord& record, int object) {
 // `n` charts at random moments of 1950..2020 and random places; with
 // `moonSign` > 0 only moments with the Moon in that sign are kept (a set
 // with a planted signal that a Moon-in-signs model can see).
-inline std::vector<chartdata::TChartRecord> RandomCharts(int n, std::uint64_t seed, int moonSign = 0) {
+inline std::vector<chartdata::TChartRecord> RandomCharts(int n, std::uint64_t seed,
+                                                         int moonSign = 0) {
   common::TRandom random(seed);
   std::vector<chartdata::TChartRecord> charts;
   const double t0 = astro::DateToChartTime(1950, 1, 1, 0);

@@ -13,7 +13,8 @@ using namespace workflow::testing;
 
 common::TBirthData Birth(int y, int m, int d, double timeSex, double zone, double lat, double lon) {
   common::TBirthData b;
-  b.Year = y, b.Month = m, b.Day = d, b.Time = timeSex, b.Zone = zone, b.Latitude = lat, b.Longitude = lon;
+  b.Year = y, b.Month = m, b.Day = d, b.Time = timeSex, b.Zone = zone, b.Latitude = lat,
+  b.Longitude = lon;
   return b;
 }
 
@@ -34,7 +35,8 @@ TEST(AnalysisSpan, TenPointsOverOneDayAreTwoHoursFortyApart) {
   s.SetSpanStart(Birth(2000, 3, 1, 0, 0, 51.3, 0));
   s.SetSpanEnd(Birth(2000, 3, 2, 0, 0, 51.3, 0));
   for (int a = 0; a < 10; ++a)
-    EXPECT_NEAR((s.SpanMoment(a, 10) - astro::ChartUT(s.FSpanStart)) / astro::OneDay * 24 * 60, a * 160, 1e-5);
+    EXPECT_NEAR((s.SpanMoment(a, 10) - astro::ChartUT(s.FSpanStart)) / astro::OneDay * 24 * 60,
+                a * 160, 1e-5);
   EXPECT_EQ(s.SpanMoment(9, 10), astro::ChartUT(s.FSpanEnd));
 
   s.FModel = SignModel(astro::ObjMoon);

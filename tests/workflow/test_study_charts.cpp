@@ -25,7 +25,8 @@ TEST(StudyEnabling, ChartAndEventCountsGateTheSteps) {
     int charts, events;
     bool modelButtons, groups;
   };
-  const Case cases[] = {{10, 6, false, false}, {11, 5, true, false}, {11, 6, true, true}, {0, 0, false, false}};
+  const Case cases[] = {
+      {10, 6, false, false}, {11, 5, true, false}, {11, 6, true, true}, {0, 0, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.charts) + " charts, " + std::to_string(c.events) + " events");
     TStudy s;
@@ -150,7 +151,8 @@ TEST(StudyCleaning, DoublesAreFoundByBirthDataAlone) {
   EXPECT_EQ(deleted, 5);
   EXPECT_EQ(TStudy::DeletedText(deleted), "5 charts deleted");
   ASSERT_EQ(s.FCharts.size(), charts.size());
-  for (std::size_t i = 0; i < charts.size(); ++i) EXPECT_EQ(s.FCharts[i], charts[i]);  // the first copies stay
+  for (std::size_t i = 0; i < charts.size(); ++i)
+    EXPECT_EQ(s.FCharts[i], charts[i]);  // the first copies stay
   EXPECT_EQ(s.FChartMoments.Count(), 5);
   EXPECT_EQ(s.DeleteDoubleCharts(), 0);
 

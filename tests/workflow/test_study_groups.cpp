@@ -209,7 +209,8 @@ TEST(StudyGroups, RandomizingTheTestingGroupMovesBirthsAndRecomputesFactors) {
 
   TStudy few;
   Prepare(few, DailyCharts(5));
-  few.FTestYes.push_back(natal::TNatalPerson::CreateFromChart(few.FCharts[0], common::NotComputed, 0, 0));
+  few.FTestYes.push_back(
+      natal::TNatalPerson::CreateFromChart(few.FCharts[0], common::NotComputed, 0, 0));
   const double t = few.FTestYes[0].BirthMoment();
   few.FOptions.RandomizeTestDT = 5;
   few.RandomizeTestingGroup(1);  // fewer than 6 charts: nothing

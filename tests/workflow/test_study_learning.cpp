@@ -26,7 +26,8 @@ natal::TNatalPerson Person(const TStudy& s, std::vector<std::uint8_t> factors, d
 }
 
 // Six events; groups made by hand: "Yes" persons have factor 0, "No" factor 1.
-void HandMadeGroups(TStudy& s, int learning, int testing, double testYesOutput, double testNoOutput) {
+void HandMadeGroups(TStudy& s, int learning, int testing, double testYesOutput,
+                    double testNoOutput) {
   s.FModel = SignModel(astro::ObjSun);
   s.FModel.DeleteIndices(std::vector<int>{6, 7, 8, 9, 10, 11});
   s.RebuildNetwork();
@@ -62,9 +63,12 @@ TEST(LearningRun, StopsAtTheFirstRecalculationThatReachesTheThreshold) {
 }
 
 TEST(LearningRun, FinishedMessageRightAlignsTheReliability) {
-  EXPECT_EQ(workflow::LearningFinishedMessage(1.0), "The learning process is finished.The reliability is   1.0%");
-  EXPECT_EQ(workflow::LearningFinishedMessage(25.04), "The learning process is finished.The reliability is  25.0%");
-  EXPECT_EQ(workflow::LearningFinishedMessage(100), "The learning process is finished.The reliability is 100.0%");
+  EXPECT_EQ(workflow::LearningFinishedMessage(1.0),
+            "The learning process is finished.The reliability is   1.0%");
+  EXPECT_EQ(workflow::LearningFinishedMessage(25.04),
+            "The learning process is finished.The reliability is  25.0%");
+  EXPECT_EQ(workflow::LearningFinishedMessage(100),
+            "The learning process is finished.The reliability is 100.0%");
 }
 
 TEST(LearningRun, GroupsOfOnePersonAlternateThoseTwo) {
@@ -105,7 +109,7 @@ TEST(LearningRun, BreakFromTheWindowEndsTheRunAndBreathingIsThrottled) {
   TStudy s;
   HandMadeGroups(s, 20, 20, 0, 0);
   s.FOptions.RecalculateAfter = 1000000;  // no threshold stop
-  s.FBreak = true;  // cleared when the run starts
+  s.FBreak = true;                        // cleared when the run starts
   int breaths = 0;
   const auto r = s.LearnNeuroNet({[&] {
                                     if (++breaths == 3) s.FBreak = true;
@@ -164,7 +168,8 @@ TEST(RandomizeNN, ZeroesEveryOutputAndDrawsNewWeights) {
   const double before = s.FNet->GetConnection(3, 1, 1).Weight;
   s.RandomizeNN();
   for (TGroup g : {TGroup::LearnYes, TGroup::TestYes, TGroup::LearnNo, TGroup::TestNo})
-    for (const std::string& line : s.GroupLines(g)) EXPECT_NE(line.find("W=0.00 points"), std::string::npos) << line;
+    for (const std::string& line : s.GroupLines(g))
+      EXPECT_NE(line.find("W=0.00 points"), std::string::npos) << line;
   EXPECT_NE(s.FNet->GetConnection(3, 1, 1).Weight, before);
   EXPECT_LE(std::fabs(s.FNet->GetConnection(3, 1, 1).Weight), 0.1);
 

@@ -17,7 +17,8 @@ void Touch(const std::string& file) { std::ofstream(file) << "x"; }
 
 TEST(NetworkFiles, CompletePairsAreListed) {
   ScratchDir dir;
-  for (const char* name : {"a.NN1", "a.NN2", "b.NN1", "c.NN2", "d.nn1", "d.nn2", "e.txt"}) Touch(dir.File(name));
+  for (const char* name : {"a.NN1", "a.NN2", "b.NN1", "c.NN2", "d.nn1", "d.nn2", "e.txt"})
+    Touch(dir.File(name));
   EXPECT_EQ(workflow::ListNetworkPairs(dir.Path()), (std::vector<std::string>{"a.NN1", "d.nn1"}));
   EXPECT_TRUE(workflow::ListNetworkPairs(dir.File("no such folder")).empty());
 }
@@ -54,7 +55,8 @@ TEST(NetworkFiles, WrittenPairReadsBackWithItsModelAndSummary) {
   EXPECT_EQ(r.FSummary, s.FSummary);
   EXPECT_EQ(r.FTestYes[0].Output, 0);
   for (int h = 1; h <= 7; ++h)
-    for (int i = 1; i <= 12; ++i) EXPECT_EQ(r.FNet->GetConnection(2, h, i), s.FNet->GetConnection(2, h, i));
+    for (int i = 1; i <= 12; ++i)
+      EXPECT_EQ(r.FNet->GetConnection(2, h, i), s.FNet->GetConnection(2, h, i));
   EXPECT_EQ(r.ModelLines(), s.ModelLines());
 
   TStudy none;

@@ -29,7 +29,8 @@ TEST(TestingFigures, AucCountsOrderedPairsWithTiesHalf) {
     SCOPED_TRACE(c.what);
     EXPECT_NEAR(RocAuc(c.yes, c.no), c.auc, 1e-12);
   }
-  EXPECT_NEAR(ReliabilityPercent(std::vector<double>{0.8, 0.6}, std::vector<double>{0.5}), 20, 1e-12);
+  EXPECT_NEAR(ReliabilityPercent(std::vector<double>{0.8, 0.6}, std::vector<double>{0.5}), 20,
+              1e-12);
 }
 
 TEST(TestingFigures, PermutationPValueSeparatesSignalFromNoise) {
@@ -59,7 +60,9 @@ TEST(TestingFigures, DegenerateSamplesGiveOne) {
   EXPECT_EQ(PermutationPValue(std::vector<double>{}, std::vector<double>{0.3}, 100, r), 1);
   EXPECT_EQ(PermutationPValue(std::vector<double>{0.3}, std::vector<double>{0.1}, 0, r), 1);
   // All answers equal: every shuffle reaches the observed 0.
-  EXPECT_EQ(PermutationPValue(std::vector<double>{0.3, 0.3}, std::vector<double>{0.3, 0.3, 0.3}, 50, r), 1);
+  EXPECT_EQ(
+      PermutationPValue(std::vector<double>{0.3, 0.3}, std::vector<double>{0.3, 0.3, 0.3}, 50, r),
+      1);
 }
 
 }  // namespace

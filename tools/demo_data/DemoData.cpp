@@ -85,11 +85,12 @@ std::vector<TQuake> ParseQuakes(std::string_view csv, int& skipped) {
     TQuake q;
     q.Row = row;
     const bool ok = f.size() >= 6 && f[0].size() == 10 && ReadInt(f[0], 0, 4, q.Year) &&
-                    ReadInt(f[0], 5, 2, q.Month) && ReadInt(f[0], 8, 2, q.Day) && f[1].size() == 8 &&
-                    ReadInt(f[1], 0, 2, q.Hour) && ReadInt(f[1], 3, 2, q.Minute) &&
-                    ReadInt(f[1], 6, 2, q.Second) && ReadDouble(f[2], q.Latitude) &&
-                    ReadDouble(f[3], q.Longitude) && ReadDouble(f[4], q.Magnitude) &&
-                    q.Latitude >= -90 && q.Latitude <= 90 && q.Longitude >= -180 && q.Longitude <= 180;
+                    ReadInt(f[0], 5, 2, q.Month) && ReadInt(f[0], 8, 2, q.Day) &&
+                    f[1].size() == 8 && ReadInt(f[1], 0, 2, q.Hour) &&
+                    ReadInt(f[1], 3, 2, q.Minute) && ReadInt(f[1], 6, 2, q.Second) &&
+                    ReadDouble(f[2], q.Latitude) && ReadDouble(f[3], q.Longitude) &&
+                    ReadDouble(f[4], q.Magnitude) && q.Latitude >= -90 && q.Latitude <= 90 &&
+                    q.Longitude >= -180 && q.Longitude <= 180;
     if (!ok) {
       ++skipped;
       continue;
@@ -104,7 +105,8 @@ std::vector<TQuake> Strongest(std::vector<TQuake> quakes, std::size_t count) {
   std::stable_sort(quakes.begin(), quakes.end(),
                    [](const TQuake& a, const TQuake& b) { return a.Magnitude > b.Magnitude; });
   if (quakes.size() > count) quakes.resize(count);
-  std::sort(quakes.begin(), quakes.end(), [](const TQuake& a, const TQuake& b) { return a.Row < b.Row; });
+  std::sort(quakes.begin(), quakes.end(),
+            [](const TQuake& a, const TQuake& b) { return a.Row < b.Row; });
   return quakes;
 }
 

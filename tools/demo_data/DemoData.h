@@ -17,8 +17,8 @@ struct TQuake {
   int Hour = 0, Minute = 0, Second = 0;  // UTC
   double Latitude = 0, Longitude = 0;    // decimal degrees, north and east positive
   double Magnitude = 0;
-  std::string Place;                     // UTF-8
-  std::size_t Row = 0;                   // 1-based data row, for ties and messages
+  std::string Place;    // UTF-8
+  std::size_t Row = 0;  // 1-based data row, for ties and messages
 };
 
 // The fields of one CSV line: commas separate, double quotes enclose fields

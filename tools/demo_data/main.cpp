@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
   std::size_t count = 2500;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
-    if (key == "--earthquakes") csvFile = argv[i + 1];
-    else if (key == "--out-dir") outDir = argv[i + 1];
-    else if (key == "--count") count = static_cast<std::size_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    if (key == "--earthquakes")
+      csvFile = argv[i + 1];
+    else if (key == "--out-dir")
+      outDir = argv[i + 1];
+    else if (key == "--count")
+      count = static_cast<std::size_t>(std::strtoul(argv[i + 1], nullptr, 10));
     else {
       std::cerr << "make_demo_data: unknown option " << key << "\n";
       return 2;

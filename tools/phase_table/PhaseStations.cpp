@@ -33,10 +33,14 @@ double Rate(int planet, double T) {
 
 double DefaultStepDays(int planet) {
   switch (planet) {
-    case 2: return 1;   // Mercury: retrograde about three weeks
-    case 3: return 2;   // Venus: about six weeks
-    case 4: return 2;   // Mars: about ten weeks
-    default: return 4;  // Jupiter to Pluto: four months or more
+    case 2:
+      return 1;  // Mercury: retrograde about three weeks
+    case 3:
+      return 2;  // Venus: about six weeks
+    case 4:
+      return 2;  // Mars: about ten weeks
+    default:
+      return 4;  // Jupiter to Pluto: four months or more
   }
 }
 
@@ -88,8 +92,8 @@ std::vector<natal::TPhaseStation> FindStations(int planet, double from, double t
         const double moment = (a + b) / 2;
         if (moment >= from && moment < to &&
             (stations.empty() || moment - stations.back().Moment > tolerance)) {
-          stations.push_back({static_cast<std::uint8_t>(planet), moment,
-                              StationElongation(planet, moment)});
+          stations.push_back(
+              {static_cast<std::uint8_t>(planet), moment, StationElongation(planet, moment)});
         }
       }
     }

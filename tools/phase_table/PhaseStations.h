@@ -11,7 +11,7 @@
 namespace phasetable {
 
 struct TSearchOptions {
-  double StepDays = 1;         // grid of the first pass; must be well below half a retrograde spell
+  double StepDays = 1;  // grid of the first pass; must be well below half a retrograde spell
   double ToleranceDays = 1.0 / 1440 / 4;  // bisection stops below 15 s, well inside a minute
 };
 

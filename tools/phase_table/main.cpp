@@ -36,8 +36,8 @@ void Summarise(int planet, const std::vector<natal::TPhaseStation>& s) {
     // of elongations; two on one half in a row would be a false station.
     if ((s[i].Elongation < 180) == (s[i - 1].Elongation < 180)) ++sameHalf;
   }
-  std::cerr << "planet " << planet << ": " << s.size() << " stations, shortest gap "
-            << shortest << " days, same-half neighbours " << sameHalf << "\n";
+  std::cerr << "planet " << planet << ": " << s.size() << " stations, shortest gap " << shortest
+            << " days, same-half neighbours " << sameHalf << "\n";
 }
 
 }  // namespace
@@ -48,10 +48,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
-    if (a == "--out") out = argv[++i];
-    else if (a == "--from") fromYear = std::atoi(argv[++i]);
-    else if (a == "--to") toYear = std::atoi(argv[++i]);
-    else return Usage();
+    if (a == "--out")
+      out = argv[++i];
+    else if (a == "--from")
+      fromYear = std::atoi(argv[++i]);
+    else if (a == "--to")
+      toYear = std::atoi(argv[++i]);
+    else
+      return Usage();
   }
   if (toYear < fromYear) return Usage();
   const double from = astro::DateToChartTime(fromYear, 1, 1, 0);
@@ -83,7 +87,8 @@ int main(int argc, char** argv) {
   const std::string temp = out + ".tmp";
   {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     if (!f) {
       std::cerr << "phase_table: cannot write " << temp << "\n";
       std::remove(temp.c_str());

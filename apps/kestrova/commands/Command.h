@@ -39,5 +39,7 @@ int RunKestrova(const std::vector<std::string>& args, CommandIo& io);
 
 #define KESTROVA_CONCAT2(a, b) a##b
 #define KESTROVA_CONCAT(a, b) KESTROVA_CONCAT2(a, b)
-#define KESTROVA_COMMAND(...) \
-  static ::cli::Registrar KESTROVA_CONCAT(kestrovaCommand_, __LINE__){::cli::Command{__VA_ARGS__}}
+#define KESTROVA_COMMAND(...)                                           \
+  static ::cli::Registrar KESTROVA_CONCAT(kestrovaCommand_, __LINE__) { \
+    ::cli::Command { __VA_ARGS__ }                                      \
+  }

@@ -75,7 +75,7 @@ int RunAnalyze(const std::vector<std::string>& argv, CommandIo& io) {
 
 }  // namespace
 
-KESTROVA_COMMAND("analyze", "judge further charts with a saved network (BASE.NN1 + BASE.NN2)", kUsage,
-                 RunAnalyze);
+KESTROVA_COMMAND("analyze", "judge further charts with a saved network (BASE.NN1 + BASE.NN2)",
+                 kUsage, RunAnalyze);
 
 }  // namespace cli

@@ -6,12 +6,12 @@
 #include <ostream>
 #include <string>
 
-#include "common/Json.h"
 #include "Args.h"
 #include "Command.h"
 #include "Progress.h"
 #include "chartdata/ChartFileLoader.h"
 #include "common/CodePages.h"
+#include "common/Json.h"
 
 namespace cli {
 namespace {
@@ -63,7 +63,8 @@ void PrintJson(std::ostream& out, const std::vector<chartdata::TChartRecord>& re
     const auto& r = records[i];
     out << "  {\"Name\":";
     JsonString(out, common::Win1251ToUtf8(r.Name.View()));
-    out << ",\"Year\":" << r.Year << ",\"Month\":" << r.Month << ",\"Day\":" << r.Day << ",\"Time\":";
+    out << ",\"Year\":" << r.Year << ",\"Month\":" << r.Month << ",\"Day\":" << r.Day
+        << ",\"Time\":";
     JsonNumber(out, r.Time);
     out << ",\"Zone\":";
     JsonNumber(out, r.Zone);
@@ -83,9 +84,9 @@ void PrintTable(std::ostream& out, const std::vector<chartdata::TChartRecord>& r
   for (const auto& r : records) {
     char date[32];
     std::snprintf(date, sizeof date, "%02d.%02d.%d", r.Day, r.Month, r.Year);
-    out << DisplayText(r.Name.View()) << '\t' << date << '\t' << Fixed4(r.Time) << '\t' << Fixed4(r.Zone)
-        << '\t' << DisplayText(r.Place.View()) << '\t' << Fixed4(r.Latitude) << '\t'
-        << Fixed4(r.Longitude) << '\n';
+    out << DisplayText(r.Name.View()) << '\t' << date << '\t' << Fixed4(r.Time) << '\t'
+        << Fixed4(r.Zone) << '\t' << DisplayText(r.Place.View()) << '\t' << Fixed4(r.Latitude)
+        << '\t' << Fixed4(r.Longitude) << '\n';
   }
 }
 
@@ -124,7 +125,7 @@ int RunCharts(const std::vector<std::string>& argv, CommandIo& io) {
     io.err << "kestrova charts: " << file << ": " << (lines ? "line " : "record ") << u.Position
            << ": result " << u.Result
            << (u.Result == chartdata::ReadBadLine ? " (not a chart line)\n"
-                                                   : " (input/output error or record cut short)\n");
+                                                  : " (input/output error or record cut short)\n");
   }
   io.err << "kestrova charts: " << contents.Unread.size() << " of "
          << contents.Unread.size() + contents.Records.size() << (lines ? " lines" : " records")
@@ -134,6 +135,7 @@ int RunCharts(const std::vector<std::string>& argv, CommandIo& io) {
 
 }  // namespace
 
-KESTROVA_COMMAND("charts", "list the charts of a chart file (.qnt, .wdd, .tsj, .ddd)", kUsage, RunCharts);
+KESTROVA_COMMAND("charts", "list the charts of a chart file (.qnt, .wdd, .tsj, .ddd)", kUsage,
+                 RunCharts);
 
 }  // namespace cli

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/Json.h"
 #include "Args.h"
 #include "Command.h"
 #include "Progress.h"
@@ -20,6 +19,7 @@
 #include "chartdata/ChartFileWriter.h"
 #include "common/AtomicFile.h"
 #include "common/CodePages.h"
+#include "common/Json.h"
 #include "converter/CsvCharts.h"
 #include "converter/Readers.h"
 #include "converter/Writers.h"
@@ -96,10 +96,14 @@ constexpr std::array<InputFormat, 11> InputFormats{{
     {"sf5", ".CHT", Reader::Foreign, converter::TSourceFormat::SolarFireV5, -1},
     {"qck", ".QCK", Reader::Foreign, converter::TSourceFormat::QuickChart, -1},
     {"zbs", ".ZBS", Reader::Foreign, converter::TSourceFormat::Zet, -1},
-    {"qnt", ".QNT", Reader::ChartFile, converter::TSourceFormat::Quintara, chartdata::ChartKindQuintara},
-    {"wdd", ".WDD", Reader::ChartFile, converter::TSourceFormat::VellmarWindows, chartdata::ChartKindVellmarWindows},
-    {"tsj", ".TSJ", Reader::ChartFile, converter::TSourceFormat::Quintara, chartdata::ChartKindTarvex},
-    {"ddd", ".DDD", Reader::ChartFile, converter::TSourceFormat::VellmarDos, chartdata::ChartKindVellmarDos},
+    {"qnt", ".QNT", Reader::ChartFile, converter::TSourceFormat::Quintara,
+     chartdata::ChartKindQuintara},
+    {"wdd", ".WDD", Reader::ChartFile, converter::TSourceFormat::VellmarWindows,
+     chartdata::ChartKindVellmarWindows},
+    {"tsj", ".TSJ", Reader::ChartFile, converter::TSourceFormat::Quintara,
+     chartdata::ChartKindTarvex},
+    {"ddd", ".DDD", Reader::ChartFile, converter::TSourceFormat::VellmarDos,
+     chartdata::ChartKindVellmarDos},
     {"csv", ".CSV", Reader::Csv, converter::TSourceFormat::SolarFireText, -1},
 }};
 
@@ -153,7 +157,8 @@ const InputFormat* ChooseFormat(const std::string& input, const std::optional<st
   }
   for (const auto& f : InputFormats)
     if (f.Extension == ext && f.Extension != ".CHT") return &f;
-  error = "cannot tell the format of \"" + input + "\" from its extension: give --from (see --help)";
+  error =
+      "cannot tell the format of \"" + input + "\" from its extension: give --from (see --help)";
   return nullptr;
 }
 
@@ -171,7 +176,8 @@ converter::TConvertResult ReadInput(const std::string& input, const InputFormat&
     case Reader::Csv: {
       std::string content;
       bool missing = false;
-      const common::FileResult read = common::ReadWholeFile(input, content, missing, converter::MaxSourceFileSize);
+      const common::FileResult read =
+          common::ReadWholeFile(input, content, missing, converter::MaxSourceFileSize);
       if (!read) {
         converter::TConvertResult r;
         r.FileError = read.Message;
@@ -198,8 +204,9 @@ std::string_view UnitName(const converter::TReadError& e) {
   return e.Kind == converter::TReadError::Unit::Line ? "line" : "record";
 }
 
-void PrintJson(std::ostream& out, const std::string& input, std::string_view from, const std::string& output,
-               std::size_t written, const std::vector<converter::TReadError>& unread, bool utf8) {
+void PrintJson(std::ostream& out, const std::string& input, std::string_view from,
+               const std::string& output, std::size_t written,
+               const std::vector<converter::TReadError>& unread, bool utf8) {
   out << "{\"input\":";
   JsonString(out, input);
   out << ",\"from\":\"" << from << "\",\"output\":";
@@ -262,8 +269,8 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
   if (format->How == Reader::Foreign && converter::IsSolarFireRecordFormat(format->Format)) {
     const auto used = converter::FormatUsedFor(input, format->Format);
     if (used != format->Format) {
-      io.err << "kestrova convert: the size of \"" << input << "\" fits only " << FormatOf(used).Name
-             << " records; reading it as " << FormatOf(used).Name << "\n";
+      io.err << "kestrova convert: the size of \"" << input << "\" fits only "
+             << FormatOf(used).Name << " records; reading it as " << FormatOf(used).Name << "\n";
       format = &FormatOf(used);
     }
   }
@@ -275,7 +282,8 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
   }
   std::vector<converter::TReadError> unread = read.Errors;
   unread.insert(unread.end(), read.Skipped.begin(), read.Skipped.end());
-  std::sort(unread.begin(), unread.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
+  std::sort(unread.begin(), unread.end(),
+            [](const auto& a, const auto& b) { return a.Number < b.Number; });
   const bool utf8 = format->How == Reader::Csv;
   for (const auto& e : unread) {
     io.err << input << ": " << UnitName(e) << " " << e.Number << ": " << e.Reason;
@@ -290,15 +298,15 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
   if (args.Has("json")) {
     PrintJson(io.out, input, format->Name, *output, read.Charts.size(), unread, utf8);
   } else {
-    io.out << read.Charts.size() << (read.Charts.size() == 1 ? " chart" : " charts") << " written to " << *output
-           << "\n";
+    io.out << read.Charts.size() << (read.Charts.size() == 1 ? " chart" : " charts")
+           << " written to " << *output << "\n";
   }
   return unread.empty() ? 0 : 1;
 }
 
 }  // namespace
 
-KESTROVA_COMMAND("convert", "charts of other programs' files or a CSV table to a chart or Zet file", kUsage,
-                 RunConvert);
+KESTROVA_COMMAND("convert", "charts of other programs' files or a CSV table to a chart or Zet file",
+                 kUsage, RunConvert);
 
 }  // namespace cli

@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "common/Json.h"
 #include "Args.h"
 #include "Command.h"
 #include "Progress.h"
 #include "chartdata/ChartFileLoader.h"
 #include "common/AtomicFile.h"
 #include "common/CodePages.h"
+#include "common/Json.h"
 #include "natal/EvList.h"
 #include "natal/EventText.h"
 #include "natal/Glyphs.h"
@@ -169,8 +169,8 @@ int RunFactors(const std::vector<std::string>& argv, CommandIo& io) {
   persons.reserve(contents.Records.size());
   for (const auto& r : contents.Records) {
     if (r.Status == chartdata::DeletedStatus) continue;
-    persons.push_back(natal::TNatalPerson::CreateFromChart(
-        r, natal::EventMomentFromName(r.Name.View()), 0, 0));
+    persons.push_back(
+        natal::TNatalPerson::CreateFromChart(r, natal::EventMomentFromName(r.Name.View()), 0, 0));
   }
   ComputeAll(persons, model, io);
 
@@ -191,8 +191,8 @@ int RunFactors(const std::vector<std::string>& argv, CommandIo& io) {
   }
   if (!contents.Unread.empty()) {
     io.err << "kestrova factors: " << contents.Unread.size() << " of "
-           << contents.Unread.size() + contents.Records.size()
-           << " records of " << *chartsFile << " could not be read\n";
+           << contents.Unread.size() + contents.Records.size() << " records of " << *chartsFile
+           << " could not be read\n";
     code = 1;
   }
   return code;

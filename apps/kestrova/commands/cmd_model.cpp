@@ -8,9 +8,9 @@
 #include <string>
 #include <system_error>
 
-#include "common/Json.h"
 #include "Args.h"
 #include "Command.h"
+#include "common/Json.h"
 #include "natal/EvList.h"
 #include "natal/EventText.h"
 #include "natal/Generator.h"
@@ -151,8 +151,8 @@ int RunModel(const std::vector<std::string>& argv, CommandIo& io) {
   return 2;
 }
 
-KESTROVA_COMMAND("model", "generate a model of natal events, or list the events of a model file", kUsage,
-                 RunModel);
+KESTROVA_COMMAND("model", "generate a model of natal events, or list the events of a model file",
+                 kUsage, RunModel);
 
 }  // namespace
 }  // namespace cli

@@ -109,8 +109,8 @@ struct TStudyArgs {
 // Empty on success, else the one-line message.
 std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& help) {
   Args args(argv,
-            {"charts", "model", "test-percent", "mix", "hidden", "scheme", "recalc", "steps", "stop-test",
-             "seed", "save"},
+            {"charts", "model", "test-percent", "mix", "hidden", "scheme", "recalc", "steps",
+             "stop-test", "seed", "save"},
             {"json"});
   help = args.Help();
   if (!args.Ok()) return args.Error();
@@ -129,18 +129,24 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
   a.stopTest = static_cast<int>(args.Int("stop-test", 25, 1, 80));
   if (!args.Ok()) return args.Error();
   if (auto mix = args.Value("mix")) {
-    if (*mix == "year-month") a.mix = workflow::TMixChoice::YearMonth;
-    else if (*mix == "time-shift") a.mix = workflow::TMixChoice::MixData;
-    else return "--mix expects year-month or time-shift, got \"" + *mix + "\"";
+    if (*mix == "year-month")
+      a.mix = workflow::TMixChoice::YearMonth;
+    else if (*mix == "time-shift")
+      a.mix = workflow::TMixChoice::MixData;
+    else
+      return "--mix expects year-month or time-shift, got \"" + *mix + "\"";
   }
   if (auto scheme = args.Value("scheme")) {
-    if (*scheme == "linear") a.linear = true;
-    else if (*scheme != "nonlinear") return "--scheme expects nonlinear or linear, got \"" + *scheme + "\"";
+    if (*scheme == "linear")
+      a.linear = true;
+    else if (*scheme != "nonlinear")
+      return "--scheme expects nonlinear or linear, got \"" + *scheme + "\"";
   }
   if (a.linear && args.Value("hidden") && a.hidden != 1)
     return "--hidden cannot be set with --scheme linear (a linear network has 1 hidden neuron)";
   if (auto seed = args.Value("seed")) {
-    if (!ParseSeed(*seed, a.seed)) return "--seed expects a whole number from 0 to 18446744073709551615, got \"" + *seed + "\"";
+    if (!ParseSeed(*seed, a.seed))
+      return "--seed expects a whole number from 0 to 18446744073709551615, got \"" + *seed + "\"";
   } else {
     a.seed = workflow::ClockSeed();
   }
@@ -166,14 +172,16 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
     return 2;
   }
   if (loaded.Unread > 0)
-    io.err << "kestrova study: " << a.charts << ": " << loaded.Unread << " records could not be read\n";
+    io.err << "kestrova study: " << a.charts << ": " << loaded.Unread
+           << " records could not be read\n";
   study.UpdateChartStatistics();
   if (const natal::TEvFileResult r = study.FModel.LoadFromFile(a.model); !r) {
     io.err << "kestrova study: " << r.Message << "\n";
     return 2;
   }
   if (!study.CanCreateGroups()) {
-    io.err << "kestrova study: a study needs more than 10 charts and a model of more than 5 events; got "
+    io.err << "kestrova study: a study needs more than 10 charts and a model of more than 5 "
+              "events; got "
            << study.ChartCount() << " charts and " << study.EventCount() << " events\n";
     return 2;
   }
@@ -199,8 +207,9 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
     bar.Update(100);
   }
   if (!study.CanLearn()) {
-    io.err << "kestrova study: a group stayed empty (learning " << study.FLearnYes.size() << ", testing "
-           << study.FTestYes.size() << " pairs); change --test-percent or load more charts\n";
+    io.err << "kestrova study: a group stayed empty (learning " << study.FLearnYes.size()
+           << ", testing " << study.FTestYes.size()
+           << " pairs); change --test-percent or load more charts\n";
     return 2;
   }
 
@@ -213,7 +222,8 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
     bar.Update(100);
   }
   if (run.Learn.End == workflow::TLearnEnd::Error) {
-    io.err << "kestrova study: learning stopped at step " << run.Learn.Steps << ": " << run.Learn.Message << "\n";
+    io.err << "kestrova study: learning stopped at step " << run.Learn.Steps << ": "
+           << run.Learn.Message << "\n";
     return 1;
   }
   run.Testing = study.EvaluateTestingGroups(a.seed ^ kShuffleSeedMix);
@@ -246,7 +256,8 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
 
 }  // namespace
 
-KESTROVA_COMMAND("study", "run a whole study: groups, learning, reliability (--seed for repeatable runs)",
+KESTROVA_COMMAND("study",
+                 "run a whole study: groups, learning, reliability (--seed for repeatable runs)",
                  kUsage, RunStudy);
 
 }  // namespace cli

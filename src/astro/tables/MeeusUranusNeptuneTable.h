@@ -22,157 +22,509 @@ inline constexpr TMeeusElementRow MeeusElements[] = {
     {TMeeusPlanet::Neptune, TMeeusElement::e, {0.00899704, 0.000006330, -0.000000002, 0.0}},
     {TMeeusPlanet::Neptune, TMeeusElement::i, {1.779242, -0.0095436, -0.0000091, 0.0}},
     {TMeeusPlanet::Neptune, TMeeusElement::omega, {276.045975, 0.3256394, 0.00014095, 0.000004113}},
-    {TMeeusPlanet::Neptune, TMeeusElement::Omega, {130.681389, 1.0989350, 0.00024987, -0.000004718}},
+    {TMeeusPlanet::Neptune,
+     TMeeusElement::Omega,
+     {130.681389, 1.0989350, 0.00024987, -0.000004718}},
     {TMeeusPlanet::Neptune, TMeeusElement::M, {37.73063, 218.46134, -0.000070, 0.0}},
 };
 
 inline constexpr TMeeusArguments MeeusArguments{
-    .V0 = 0.1, .V1 = 0.2,
-    .P0 = 237.47555, .P1 = 3034.9061,
-    .Q0 = 265.91650, .Q1 = 1222.1139,
-    .S0 = 243.51721, .S1 = 428.4677,
-    .G0 = 83.76922, .G1 = 218.4901,
+    .V0 = 0.1,
+    .V1 = 0.2,
+    .P0 = 237.47555,
+    .P1 = 3034.9061,
+    .Q0 = 265.91650,
+    .Q1 = 1222.1139,
+    .S0 = 243.51721,
+    .S1 = 428.4677,
+    .G0 = 83.76922,
+    .G1 = 218.4901,
 };
 
 inline constexpr TMeeusPerturbation MeeusPerturbations[] = {
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dL, {0.864319, -0.001583, 0.0}, TMeeusFactor::Sin, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (0.864319 - 0.001583 v) sin H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dL, {0.082222, -0.006833, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (0.082222 - 0.006833 v) cos H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dL, {0.036017, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.036017 sin 2H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dL, {-0.003019, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.003019 cos 2H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dL, {0.008122, 0.0, 0.0}, TMeeusFactor::Sin, {2, -6, 3, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.008122 sin W
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dPeri, {0.120303, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.120303 sin H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dPeri, {0.019472, -0.000947, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (0.019472 - 0.000947 v) cos H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dPeri, {0.006197, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.006197 sin 2H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::de, {-0.0003349, 0.0000163, 0.0}, TMeeusFactor::Sin, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (-3349 + 163 v) 1e-7 sin H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::de, {0.0020981, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 20981e-7 cos H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::de, {0.0001311, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 1311e-7 cos 2H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::da, {-0.003825, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.003825 cos H
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {0.010122, -0.000988, 0.0}, TMeeusFactor::Sin, {0, -1, 2, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (0.010122 - 0.000988 v) sin(S + eta)
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {-0.038581, 0.002031, -0.001910}, TMeeusFactor::Cos, {0, -1, 2, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (-0.038581 + 0.002031 v - 0.001910 v^2) cos(S + eta)
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {0.034964, -0.001038, 0.000868}, TMeeusFactor::Cos, {0, -1, 3, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (0.034964 - 0.001038 v + 0.000868 v^2) cos(2S + eta)
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {0.005594, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 3},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.005594 sin(S + 3 theta)
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {-0.014808, 0.0, 0.0}, TMeeusFactor::Sin, {-1, 0, 1, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.014808 sin zeta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {-0.005794, 0.0, 0.0}, TMeeusFactor::Sin, {0, -1, 1, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.005794 sin eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {0.002347, 0.0, 0.0}, TMeeusFactor::Cos, {0, -1, 1, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.002347 cos eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {0.009872, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -1, 1},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.009872 sin theta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {0.008803, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.008803 sin 2 theta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dl, {-0.004308, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -3, 3},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.004308 sin 3 theta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::db, {0.000458, 0.0, 0.0}, TMeeusFactor::Sin, {0, -1, 1, 0},
-     TMeeusFactor::Sin, {0, 0, 1, 0}},  // 0.000458 sin eta sin S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::db, {-0.000642, 0.0, 0.0}, TMeeusFactor::Cos, {0, -1, 1, 0},
-     TMeeusFactor::Sin, {0, 0, 1, 0}},  // -0.000642 cos eta sin S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::db, {-0.000517, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -4, 4},
-     TMeeusFactor::Sin, {0, 0, 1, 0}},  // -0.000517 cos 4 theta sin S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::db, {-0.000347, 0.0, 0.0}, TMeeusFactor::Sin, {0, -1, 1, 0},
-     TMeeusFactor::Cos, {0, 0, 1, 0}},  // -0.000347 sin eta cos S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::db, {-0.000853, 0.0, 0.0}, TMeeusFactor::Cos, {0, -1, 1, 0},
-     TMeeusFactor::Cos, {0, 0, 1, 0}},  // -0.000853 cos eta cos S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::db, {-0.000517, 0.0, 0.0}, TMeeusFactor::Sin, {0, -4, 4, 0},
-     TMeeusFactor::Cos, {0, 0, 1, 0}},  // -0.000517 sin 4 eta cos S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::db, {0.000403, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 2},
-     TMeeusFactor::Sin, {0, 0, 2, 0}},  // 0.000403 cos 2 theta sin 2S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::db, {0.000403, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 2},
-     TMeeusFactor::Cos, {0, 0, 2, 0}},  // 0.000403 sin 2 theta cos 2S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {-0.025948, 0.0, 0.0}, TMeeusFactor::One, {0, 0, 0, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -25948e-6
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.004985, 0.0, 0.0}, TMeeusFactor::Cos, {-1, 0, 1, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 4985e-6 cos zeta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {-0.001230, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, 1, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -1230e-6 cos S
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.003354, 0.0, 0.0}, TMeeusFactor::Cos, {0, -1, 1, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 3354e-6 cos eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.005795, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, 1, 0},
-     TMeeusFactor::Sin, {0, -1, 1, 0}},  // 5795e-6 cos S sin eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {-0.001165, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, 1, 0},
-     TMeeusFactor::Sin, {0, -1, 1, 0}},  // -1165e-6 sin S sin eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.001388, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, 2, 0},
-     TMeeusFactor::Sin, {0, -1, 1, 0}},  // 1388e-6 cos 2S sin eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.001351, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, 1, 0},
-     TMeeusFactor::Cos, {0, -1, 1, 0}},  // 1351e-6 cos S cos eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.005702, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, 1, 0},
-     TMeeusFactor::Cos, {0, -1, 1, 0}},  // 5702e-6 sin S cos eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.001388, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, 2, 0},
-     TMeeusFactor::Cos, {0, -1, 1, 0}},  // 1388e-6 sin 2S cos eta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.000904, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 904e-6 cos 2 theta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {0.000894, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 1},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 894e-6 cos theta
-    {TMeeusPlanet::Uranus, TMeeusQuantity::dr, {-0.000894, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -3, 3},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -894e-6 cos 3 theta
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dL, {-0.589833, 0.001089, 0.0}, TMeeusFactor::Sin, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (-0.589833 + 0.001089 v) sin H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dL, {-0.056094, 0.004658, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // (-0.056094 + 0.004658 v) cos H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dL, {-0.024286, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.024286 sin 2H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dPeri, {0.024039, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.024039 sin H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dPeri, {-0.025303, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.025303 cos H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dPeri, {0.006206, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.006206 sin 2H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dPeri, {-0.005992, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.005992 cos 2H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::de, {0.0004389, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 4389e-7 sin H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::de, {0.0004262, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 4262e-7 cos H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::de, {0.0001129, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 1129e-7 sin 2H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::de, {0.0001089, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 1089e-7 cos 2H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::da, {-0.000817, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -817e-6 sin H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::da, {0.008189, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 8189e-6 cos H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::da, {0.000781, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 4},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 781e-6 cos 2H
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dl, {-0.009556, 0.0, 0.0}, TMeeusFactor::Sin, {-1, 0, 0, 1},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.009556 sin zeta
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dl, {-0.005178, 0.0, 0.0}, TMeeusFactor::Sin, {0, -1, 0, 1},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -0.005178 sin eta
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dl, {0.002572, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 0.002572 sin 2 theta
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dl, {-0.002972, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 2},
-     TMeeusFactor::Sin, {0, 0, 0, 1}},  // -0.002972 cos 2 theta sin G
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dl, {-0.002833, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 2},
-     TMeeusFactor::Cos, {0, 0, 0, 1}},  // -0.002833 sin 2 theta cos G
-    {TMeeusPlanet::Neptune, TMeeusQuantity::db, {0.000336, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 2},
-     TMeeusFactor::Sin, {0, 0, 0, 1}},  // 0.000336 cos 2 theta sin G
-    {TMeeusPlanet::Neptune, TMeeusQuantity::db, {0.000364, 0.0, 0.0}, TMeeusFactor::Sin, {0, 0, -2, 2},
-     TMeeusFactor::Cos, {0, 0, 0, 1}},  // 0.000364 sin 2 theta cos G
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dr, {-0.040596, 0.0, 0.0}, TMeeusFactor::One, {0, 0, 0, 0},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // -40596e-6
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dr, {0.004992, 0.0, 0.0}, TMeeusFactor::Cos, {-1, 0, 0, 1},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 4992e-6 cos zeta
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dr, {0.002744, 0.0, 0.0}, TMeeusFactor::Cos, {0, -1, 0, 1},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 2744e-6 cos eta
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dr, {0.002044, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -1, 1},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 2044e-6 cos theta
-    {TMeeusPlanet::Neptune, TMeeusQuantity::dr, {0.001051, 0.0, 0.0}, TMeeusFactor::Cos, {0, 0, -2, 2},
-     TMeeusFactor::One, {0, 0, 0, 0}},  // 1051e-6 cos 2 theta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dL,
+     {0.864319, -0.001583, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (0.864319 - 0.001583 v) sin H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dL,
+     {0.082222, -0.006833, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (0.082222 - 0.006833 v) cos H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dL,
+     {0.036017, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.036017 sin 2H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dL,
+     {-0.003019, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.003019 cos 2H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dL,
+     {0.008122, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {2, -6, 3, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.008122 sin W
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dPeri,
+     {0.120303, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.120303 sin H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dPeri,
+     {0.019472, -0.000947, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (0.019472 - 0.000947 v) cos H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dPeri,
+     {0.006197, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.006197 sin 2H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::de,
+     {-0.0003349, 0.0000163, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (-3349 + 163 v) 1e-7 sin H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::de,
+     {0.0020981, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 20981e-7 cos H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::de,
+     {0.0001311, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 1311e-7 cos 2H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::da,
+     {-0.003825, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.003825 cos H
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {0.010122, -0.000988, 0.0},
+     TMeeusFactor::Sin,
+     {0, -1, 2, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (0.010122 - 0.000988 v) sin(S + eta)
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {-0.038581, 0.002031, -0.001910},
+     TMeeusFactor::Cos,
+     {0, -1, 2, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (-0.038581 + 0.002031 v - 0.001910 v^2) cos(S + eta)
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {0.034964, -0.001038, 0.000868},
+     TMeeusFactor::Cos,
+     {0, -1, 3, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (0.034964 - 0.001038 v + 0.000868 v^2) cos(2S + eta)
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {0.005594, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 3},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.005594 sin(S + 3 theta)
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {-0.014808, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {-1, 0, 1, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.014808 sin zeta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {-0.005794, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, -1, 1, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.005794 sin eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {0.002347, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, -1, 1, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.002347 cos eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {0.009872, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -1, 1},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.009872 sin theta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {0.008803, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.008803 sin 2 theta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dl,
+     {-0.004308, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -3, 3},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.004308 sin 3 theta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::db,
+     {0.000458, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, -1, 1, 0},
+     TMeeusFactor::Sin,
+     {0, 0, 1, 0}},  // 0.000458 sin eta sin S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::db,
+     {-0.000642, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, -1, 1, 0},
+     TMeeusFactor::Sin,
+     {0, 0, 1, 0}},  // -0.000642 cos eta sin S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::db,
+     {-0.000517, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -4, 4},
+     TMeeusFactor::Sin,
+     {0, 0, 1, 0}},  // -0.000517 cos 4 theta sin S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::db,
+     {-0.000347, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, -1, 1, 0},
+     TMeeusFactor::Cos,
+     {0, 0, 1, 0}},  // -0.000347 sin eta cos S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::db,
+     {-0.000853, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, -1, 1, 0},
+     TMeeusFactor::Cos,
+     {0, 0, 1, 0}},  // -0.000853 cos eta cos S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::db,
+     {-0.000517, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, -4, 4, 0},
+     TMeeusFactor::Cos,
+     {0, 0, 1, 0}},  // -0.000517 sin 4 eta cos S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::db,
+     {0.000403, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 2},
+     TMeeusFactor::Sin,
+     {0, 0, 2, 0}},  // 0.000403 cos 2 theta sin 2S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::db,
+     {0.000403, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 2},
+     TMeeusFactor::Cos,
+     {0, 0, 2, 0}},  // 0.000403 sin 2 theta cos 2S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {-0.025948, 0.0, 0.0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -25948e-6
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.004985, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {-1, 0, 1, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 4985e-6 cos zeta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {-0.001230, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, 1, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -1230e-6 cos S
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.003354, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, -1, 1, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 3354e-6 cos eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.005795, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, 1, 0},
+     TMeeusFactor::Sin,
+     {0, -1, 1, 0}},  // 5795e-6 cos S sin eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {-0.001165, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, 1, 0},
+     TMeeusFactor::Sin,
+     {0, -1, 1, 0}},  // -1165e-6 sin S sin eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.001388, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, 2, 0},
+     TMeeusFactor::Sin,
+     {0, -1, 1, 0}},  // 1388e-6 cos 2S sin eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.001351, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, 1, 0},
+     TMeeusFactor::Cos,
+     {0, -1, 1, 0}},  // 1351e-6 cos S cos eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.005702, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, 1, 0},
+     TMeeusFactor::Cos,
+     {0, -1, 1, 0}},  // 5702e-6 sin S cos eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.001388, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, 2, 0},
+     TMeeusFactor::Cos,
+     {0, -1, 1, 0}},  // 1388e-6 sin 2S cos eta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.000904, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 904e-6 cos 2 theta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {0.000894, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 1},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 894e-6 cos theta
+    {TMeeusPlanet::Uranus,
+     TMeeusQuantity::dr,
+     {-0.000894, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -3, 3},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -894e-6 cos 3 theta
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dL,
+     {-0.589833, 0.001089, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (-0.589833 + 0.001089 v) sin H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dL,
+     {-0.056094, 0.004658, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // (-0.056094 + 0.004658 v) cos H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dL,
+     {-0.024286, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.024286 sin 2H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dPeri,
+     {0.024039, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.024039 sin H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dPeri,
+     {-0.025303, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.025303 cos H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dPeri,
+     {0.006206, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.006206 sin 2H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dPeri,
+     {-0.005992, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.005992 cos 2H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::de,
+     {0.0004389, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 4389e-7 sin H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::de,
+     {0.0004262, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 4262e-7 cos H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::de,
+     {0.0001129, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 1129e-7 sin 2H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::de,
+     {0.0001089, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 1089e-7 cos 2H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::da,
+     {-0.000817, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -817e-6 sin H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::da,
+     {0.008189, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 8189e-6 cos H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::da,
+     {0.000781, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 4},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 781e-6 cos 2H
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dl,
+     {-0.009556, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {-1, 0, 0, 1},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.009556 sin zeta
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dl,
+     {-0.005178, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, -1, 0, 1},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -0.005178 sin eta
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dl,
+     {0.002572, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 0.002572 sin 2 theta
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dl,
+     {-0.002972, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 2},
+     TMeeusFactor::Sin,
+     {0, 0, 0, 1}},  // -0.002972 cos 2 theta sin G
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dl,
+     {-0.002833, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 2},
+     TMeeusFactor::Cos,
+     {0, 0, 0, 1}},  // -0.002833 sin 2 theta cos G
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::db,
+     {0.000336, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 2},
+     TMeeusFactor::Sin,
+     {0, 0, 0, 1}},  // 0.000336 cos 2 theta sin G
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::db,
+     {0.000364, 0.0, 0.0},
+     TMeeusFactor::Sin,
+     {0, 0, -2, 2},
+     TMeeusFactor::Cos,
+     {0, 0, 0, 1}},  // 0.000364 sin 2 theta cos G
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dr,
+     {-0.040596, 0.0, 0.0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // -40596e-6
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dr,
+     {0.004992, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {-1, 0, 0, 1},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 4992e-6 cos zeta
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dr,
+     {0.002744, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, -1, 0, 1},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 2744e-6 cos eta
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dr,
+     {0.002044, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -1, 1},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 2044e-6 cos theta
+    {TMeeusPlanet::Neptune,
+     TMeeusQuantity::dr,
+     {0.001051, 0.0, 0.0},
+     TMeeusFactor::Cos,
+     {0, 0, -2, 2},
+     TMeeusFactor::One,
+     {0, 0, 0, 0}},  // 1051e-6 cos 2 theta
 };
 
 }  // namespace astro::tables

@@ -68,8 +68,10 @@ std::string HValueText(EditMaskType type, double x) {
 
 std::optional<double> HParse(EditMaskType type, double maxValue, const std::string& text) {
   const HMaskKind& k = KindOf(type);
-  auto first = Words(text, [](char c) { return c == '-' || std::isdigit(static_cast<unsigned char>(c)); });
-  auto digits = Words(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  auto first =
+      Words(text, [](char c) { return c == '-' || std::isdigit(static_cast<unsigned char>(c)); });
+  auto digits =
+      Words(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
   if (first.empty() || digits.size() < 3) return std::nullopt;
   auto whole = WholeNumber(first[0]);
   auto minutes = WholeNumber(digits[1]);
@@ -96,8 +98,8 @@ std::string QtInputMask(const std::string& classicMask) {
       out += '0';
     } else if (c == '#') {
       out += '#';
-    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '\\' || c == '<' ||
-               c == '>' || c == '!' || c == '0') {
+    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '\\' || c == '<' || c == '>' ||
+               c == '!' || c == '0') {
       out += '\\';
       out += c;
     } else {

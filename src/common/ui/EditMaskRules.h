@@ -12,12 +12,12 @@ namespace common_ui {
 enum class EditMaskType { H24, H12, L90, L180, L360, LPlusMinus360, L10000 };
 
 struct HMaskKind {
-  const char* mask;        // the field's mask, in the classic masked-edit notation
-  int largestWhole;        // largest whole part (absolute value for LPlusMinus360)
-  double maxValue;         // MaxValue set with the kind
-  const char* resetText;   // shown when the typed text is not valid
-  int wholeDigits;         // digits of the whole part in the value's text
-  bool hours;              // hour layout ("h m s") or degree layout
+  const char* mask;       // the field's mask, in the classic masked-edit notation
+  int largestWhole;       // largest whole part (absolute value for LPlusMinus360)
+  double maxValue;        // MaxValue set with the kind
+  const char* resetText;  // shown when the typed text is not valid
+  int wholeDigits;        // digits of the whole part in the value's text
+  bool hours;             // hour layout ("h m s") or degree layout
 };
 
 const HMaskKind& KindOf(EditMaskType type);

@@ -86,7 +86,9 @@ void TLongEditMask::SetLongType(LongType type) {
   ApplyBounds();
 }
 
-QString TLongEditMask::EditMask() const { return QString::fromStdString(LongMask(minValue_, maxValue_)); }
+QString TLongEditMask::EditMask() const {
+  return QString::fromStdString(LongMask(minValue_, maxValue_));
+}
 
 void TLongEditMask::ApplyBounds() { setMaxLength(LongMaxLength(minValue_, maxValue_)); }
 

@@ -24,7 +24,8 @@ TTT_Progr::TTT_Progr(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
   gauge_->setObjectName("Gauge1");
   gauge_->setRange(0, 100);
   gauge_->setStyleSheet(
-      "QProgressBar { background: #FFFF80; color: black; border: 1px solid gray; text-align: center; }"
+      "QProgressBar { background: #FFFF80; color: black; border: 1px solid gray; text-align: "
+      "center; }"
       "QProgressBar::chunk { background: fuchsia; }");
   breakButton_ = new QPushButton("Break", this);
   breakButton_->setObjectName("BitBtn1");

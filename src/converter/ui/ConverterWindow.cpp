@@ -23,7 +23,9 @@ namespace converter {
 namespace {
 
 // Engine texts are bytes in the Windows Cyrillic code page.
-QString Shown(const std::string& text) { return QString::fromStdString(common::Win1251ToUtf8(text)); }
+QString Shown(const std::string& text) {
+  return QString::fromStdString(common::Win1251ToUtf8(text));
+}
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -43,8 +45,10 @@ TFormSolarFireConvert::TFormSolarFireConvert(QWidget* parent) : QMainWindow(pare
   setWindowTitle("Quintara Convertor");
 
   formats_ = new QListWidget;
-  for (const TSourceFormatInfo& f : SourceFormats) formats_->addItem(QString::fromLatin1(f.Caption.data(), static_cast<int>(f.Caption.size())));
-  formats_->setMaximumHeight(formats_->sizeHintForRow(0) * SourceFormatCount + 2 * formats_->frameWidth() + 4);
+  for (const TSourceFormatInfo& f : SourceFormats)
+    formats_->addItem(QString::fromLatin1(f.Caption.data(), static_cast<int>(f.Caption.size())));
+  formats_->setMaximumHeight(formats_->sizeHintForRow(0) * SourceFormatCount +
+                             2 * formats_->frameWidth() + 4);
 
   folderModel_ = new QFileSystemModel(this);
   folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -93,7 +97,9 @@ TFormSolarFireConvert::TFormSolarFireConvert(QWidget* parent) : QMainWindow(pare
   AskSaveName = [this](const QString& caption, const QString& proposed, const QString& filter) {
     return QFileDialog::getSaveFileName(this, caption, proposed, filter);
   };
-  ShowError = [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); };
+  ShowError = [this](const QString& message) {
+    QMessageBox::critical(this, windowTitle(), message);
+  };
 
   connect(formats_, &QListWidget::currentRowChanged, this, &TFormSolarFireConvert::FormatChanged);
   connect(folders_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -113,7 +119,9 @@ TFormSolarFireConvert::TFormSolarFireConvert(QWidget* parent) : QMainWindow(pare
   ShowSession();
 }
 
-TSourceFormat TFormSolarFireConvert::ChosenFormat() const { return FormatFromIndex(formats_->currentRow()); }
+TSourceFormat TFormSolarFireConvert::ChosenFormat() const {
+  return FormatFromIndex(formats_->currentRow());
+}
 
 void TFormSolarFireConvert::SetFolder(const QString& folder) {
   const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -127,7 +135,8 @@ void TFormSolarFireConvert::ShowFolderInTree() {
   const QModelIndex index = folderModel_->index(folder_);
   if (!index.isValid()) return;
   if (folders_->currentIndex() != index) folders_->setCurrentIndex(index);
-  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) folders_->expand(parent);
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+    folders_->expand(parent);
   folders_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
@@ -167,11 +176,14 @@ void TFormSolarFireConvert::ConvertToQuintara() {
   Convert("Convert to Quintara Format", ".QNT", "Quintara File (*.QNT)", true);
 }
 
-void TFormSolarFireConvert::ConvertToZet() { Convert("Convert to Zet Format", ".ZBS", "Zet Format (*.ZET)", false); }
+void TFormSolarFireConvert::ConvertToZet() {
+  Convert("Convert to Zet Format", ".ZBS", "Zet Format (*.ZET)", false);
+}
 
-void TFormSolarFireConvert::Convert(const QString& caption, const QString& extension, const QString& filter,
-                                    bool quintara) {
-  const QString proposed = QFile::decodeName(session_.ProposedName(extension.toStdString()).c_str());
+void TFormSolarFireConvert::Convert(const QString& caption, const QString& extension,
+                                    const QString& filter, bool quintara) {
+  const QString proposed =
+      QFile::decodeName(session_.ProposedName(extension.toStdString()).c_str());
   const QString chosen = AskSaveName(caption, proposed, filter);
   if (chosen.isEmpty()) return;
   std::string written, error;

@@ -58,7 +58,8 @@ class TFormSolarFireConvert : public QMainWindow {
   void RefreshFiles();
   void ShowFolderInTree();
   void ShowSession();
-  void Convert(const QString& caption, const QString& extension, const QString& filter, bool quintara);
+  void Convert(const QString& caption, const QString& extension, const QString& filter,
+               bool quintara);
 
   TConverterSession session_;
   QString folder_;

@@ -28,8 +28,8 @@ int FindAspect(const TEvSet& aspects, double a, double b, double orb, double& de
   return n;
 }
 
-bool ExactBetween(const TEvSet& aspects, double a0, double b0, double a1, double b1,
-                  int harmonic, double orb, double& strength) {
+bool ExactBetween(const TEvSet& aspects, double a0, double b0, double a1, double b1, int harmonic,
+                  double orb, double& strength) {
   const double search = ExactSearchOrb(harmonic);
   double d0, d1;
   const int m0 = FindAspect(aspects, a0, b0, search, d0);
@@ -78,7 +78,8 @@ int FindSpherical(const TEvSet& aspects, const TPair& p, double orb, double& dev
       }
       continue;
     }
-    if (astro::AspectWithin(p.P1, p.P2, orb, astro::AspectTable[static_cast<std::size_t>(n - 1)].Angle)) {
+    if (astro::AspectWithin(p.P1, p.P2, orb,
+                            astro::AspectTable[static_cast<std::size_t>(n - 1)].Angle)) {
       deviation = astro::AspectOrbSigned(n, p.P1, p.P2);
       return n;
     }

@@ -69,9 +69,9 @@ bool AvailableVoid(const TEvCondition& c, const TEvalContext& ctx) {
 }
 
 struct TMoonPath {
-  double Lon0;   // at M
-  double Move;   // signed motion from M to M + 1 day
-  int Sign;      // its present sign
+  double Lon0;  // at M
+  double Move;  // signed motion from M to M + 1 day
+  int Sign;     // its present sign
 };
 
 // Whether the Moon reaches the aspect point (target0 at M, target1 at M + 1

@@ -45,7 +45,8 @@ extern const TKindOps PositionOps, MotionOps, AspectOps, MidpointOps, Coordinate
 inline int NextMember(const TEvSet& s, int from, int hi) {
   if (from < 0) from = 0;
   while (from <= hi && from < TEvSet::Size) {
-    const unsigned rest = static_cast<unsigned>(s.Bits[static_cast<std::size_t>(from >> 3)]) >> (from & 7);
+    const unsigned rest =
+        static_cast<unsigned>(s.Bits[static_cast<std::size_t>(from >> 3)]) >> (from & 7);
     if (rest == 0) {
       from = (from | 7) + 1;
       continue;
@@ -59,7 +60,9 @@ inline int NextMember(const TEvSet& s, int from, int hi) {
 // Objects of a set in increasing code, 0..39 only:
 //   for (int j = FirstObject(s); j >= 0; j = NextObject(s, j))
 inline int FirstObject(const TEvSet& s) { return NextMember(s, 0, astro::ObjectCount - 1); }
-inline int NextObject(const TEvSet& s, int j) { return NextMember(s, j + 1, astro::ObjectCount - 1); }
+inline int NextObject(const TEvSet& s, int j) {
+  return NextMember(s, j + 1, astro::ObjectCount - 1);
+}
 
 // Adds objects read in `chart` to the natal or the transit set.
 void NeedObjects(TEvSet& natal, TEvSet& transit, int chart, const TEvSet& objects);
@@ -92,8 +95,8 @@ int FindAspect(const TEvSet& aspects, double a, double b, double orb, double& de
 // Mode 1 of the aspect-like kinds: the same aspect at s0 (a0, b0) and s+1
 // (a1, b1) within the exact-search orb, with a change of sign of the
 // deviation; strength (orb - |deviation at s+1|) / search orb.
-bool ExactBetween(const TEvSet& aspects, double a0, double b0, double a1, double b1,
-                  int harmonic, double orb, double& strength);
+bool ExactBetween(const TEvSet& aspects, double a0, double b0, double a1, double b1, int harmonic,
+                  double orb, double& strength);
 
 // For kinds whose conditions need nothing beyond what the test checks.
 bool AlwaysAvailable(const TEvCondition&, const TEvalContext&);

@@ -34,7 +34,9 @@ bool Test(const TEvCondition& c, const TEvalContext& ctx, double& strength) {
     return astro::Midpoint(ApplyHarmonic(CoordValue(pair[i], m.M1, m.M7), m.M8, true),
                            ApplyHarmonic(CoordValue(pair[i], m.M2, m.M7), m.M8, true));
   };
-  auto pos = [&](int i) { return ApplyHarmonic(CoordValue(third[i], c.Object1, m.M7), m.M8, true); };
+  auto pos = [&](int i) {
+    return ApplyHarmonic(CoordValue(third[i], c.Object1, m.M7), m.M8, true);
+  };
   // A conjunction of the midpoint with one of its own two objects says nothing.
   const bool ownObject = c.Chart1 == c.Chart2 && (c.Object1 == m.M1 || c.Object1 == m.M2);
   if (c.Mode == 0) {

@@ -49,8 +49,8 @@ bool Test(const TEvCondition& c, const TEvalContext& ctx, double&) {
   }
   const double sp2 = common::AngleDiff(x[SPlus2], x[SPlus]) / step;
   const bool station = sp0 * sp1 < 0 && m.V4.Contains(sp1 > 0 ? 0 : 1);
-  const bool accelChange = (sp1 - sp0) * (sp2 - sp1) < 0 && sp2 != 0 &&
-                           m.V3.Contains(sp1 - sp0 > 0 ? 1 : 0);
+  const bool accelChange =
+      (sp1 - sp0) * (sp2 - sp1) < 0 && sp2 != 0 && m.V3.Contains(sp1 - sp0 > 0 ? 1 : 0);
   return station || accelChange;
 }
 

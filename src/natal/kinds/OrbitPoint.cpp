@@ -32,10 +32,14 @@ double OrbitPointLongitude(int planet, int point, double T) {
   const double perihelion = common::ModReal(360, el.Perihelion + el.PerihelionRate * W);
   const double node = el.Node + el.NodeRate * W;
   switch (point) {
-    case 0: return perihelion;
-    case 1: return perihelion + 180;
-    case 2: return node;
-    default: return node + 180;
+    case 0:
+      return perihelion;
+    case 1:
+      return perihelion + 180;
+    case 2:
+      return node;
+    default:
+      return node + 180;
   }
 }
 

@@ -46,9 +46,12 @@ bool Test(const TEvCondition& c, const TEvalContext& ctx, double& strength) {
     return minus == 1 ? -x : x;
   };
   auto point = [&](int i) {
-    return common::ModReal(360, term(i, p.PT1, p.PT4) + term(i, p.PT2, p.PT5) + term(i, p.PT3, p.PT6));
+    return common::ModReal(360,
+                           term(i, p.PT1, p.PT4) + term(i, p.PT2, p.PT5) + term(i, p.PT3, p.PT6));
   };
-  auto target = [&](int i) { return ApplyHarmonic(CoordValue(aspected[i], p.PT8, coord), p.PT11, true); };
+  auto target = [&](int i) {
+    return ApplyHarmonic(CoordValue(aspected[i], p.PT8, coord), p.PT11, true);
+  };
   if (c.Mode == 0) {
     double d0;
     if (FindAspect(p.PT7, point(S0), target(S0), p.PT10, d0) == 0) return false;

@@ -65,8 +65,8 @@ bool Test(const TEvCondition& c, const TEvalContext& ctx, double&) {
   bool houseIngress = false;
   if (!p.P2.Empty()) {
     const int h0 = HouseOf(cusps[S0], x0), h1 = HouseOf(cusps[SPlus], x1);
-    houseIngress = h0 != 0 && h1 != 0 && h1 != h0 && p.P2.Contains(h1) &&
-                   DirectionAllowed(p.P6, h0, h1);
+    houseIngress =
+        h0 != 0 && h1 != 0 && h1 != h0 && p.P2.Contains(h1) && DirectionAllowed(p.P6, h0, h1);
   }
   return Combine(p, signIngress, houseIngress);
 }

@@ -76,9 +76,9 @@ bool TestBetween(const TEvCondition& c, const TEvalContext& ctx, double& strengt
   const double x = LonAt(ctx.SeqBeside(c.Chart1, c.Chart2), S0, c.Object1);
   const double span = common::ArcDistance(a - b);
   if (!(span < bt.BT6) || !common::OnShorterArc(a, x, b)) return false;
-  strength = span > 0
-                 ? (span - std::fabs(common::ArcDistance(x - a) - common::ArcDistance(b - x))) / span
-                 : 0;
+  strength =
+      span > 0 ? (span - std::fabs(common::ArcDistance(x - a) - common::ArcDistance(b - x))) / span
+               : 0;
   return true;
 }
 
@@ -103,7 +103,8 @@ bool TestApplySeparate(const TEvCondition& c, const TEvalContext& ctx, double&) 
   const TSampleSeq obj = ctx.SeqBeside(c.Chart1, c.Chart2);
   const TSampleSeq ref = ctx.SeqBeside(c.Chart2, c.Chart1);
   auto dist = [&](int i) {
-    return std::fabs(astro::AnglePointSigned(a.CT6, LonAt(ref, i, c.Object2), LonAt(obj, i, c.Object1)));
+    return std::fabs(
+        astro::AnglePointSigned(a.CT6, LonAt(ref, i, c.Object2), LonAt(obj, i, c.Object1)));
   };
   const double d0 = dist(S0), d1 = dist(SPlus);
   return a.CT5 == 0 ? d1 < d0 : d1 > d0;

@@ -153,7 +153,8 @@ bool TestRulerOf(const TEvCondition& c, const TEvalContext& ctx, double&) {
           if (q >= 0 && q != p && FirstAspectOf(r.RS8, lon, s.Lon[Idx(q)], r.RS9) != 0) return true;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
   return false;
