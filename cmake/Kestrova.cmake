@@ -2,17 +2,37 @@
 # One static library per engine folder, built from every .cpp in src/<name>/
 # (sub-folders other than ui/ included). Engine libraries see only the
 # standard library and each other: no Qt include path ever reaches them.
+#
+# Each library sees only its own folder and those of the libraries it
+# depends on: its include folder holds one link, <name> -> src/<name>, so
+# that "astro/Planets.h" resolves for astro and for what links astro, and an
+# include of a library it does not depend on fails to compile. The folders a
+# library sees are kept in the global property KESTROVA_SEES_<name>.
 function(kestrova_engine_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_LIBS" ${ARGN})
+  set(include_dir ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${include_dir})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${name} SYMBOLIC)
+  set(sees ${include_dir})
+  foreach(dep ${ARG_DEPS})
+    get_property(dep_sees GLOBAL PROPERTY KESTROVA_SEES_${dep})
+    if(NOT dep_sees)
+      message(FATAL_ERROR "${name} depends on ${dep}, which is not declared before it")
+    endif()
+    list(APPEND sees ${dep_sees})
+  endforeach()
+  list(REMOVE_DUPLICATES sees)
+  set_property(GLOBAL PROPERTY KESTROVA_SEES_${name} "${sees}")
+
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/ui/")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${include_dir})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${include_dir})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
   endif()
 endfunction()
@@ -45,6 +65,8 @@ function(kestrova_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
+  # Shared test helpers: "support/TempFolder.h" and the like.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     KESTROVA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     KESTROVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

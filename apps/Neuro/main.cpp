@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   if (arguments.size() == 2 && arguments[0] == "--screenshots")
     return neuro::SaveScreenshots(arguments[1]);
 
-  workflow_ui::TForm1 form;
+  workflow_ui::TForm1 form(nullptr, workflow::ClockSeed());
   workflow_ui::InstallNetworkWindows(form, common::ProgramFolder());
   form.SetCommandLine(arguments);
   form.show();

@@ -4,10 +4,6 @@
 #include "common/Sexagesimal.h"
 
 namespace common {
-namespace {
-std::atomic<std::uint8_t> g_clockSetting{Clock12Hour};
-}
-
 double LocalMeanTime(const TBirthData& birth) {
   return ModReal(24,
                  SexToDec(birth.Time) - SexToDec(birth.Zone) + SexToDec(birth.Longitude) / 15.0);
@@ -25,8 +21,5 @@ double From12Hour(bool pm, double x) {
   if (pm) x += 12;
   return x;
 }
-
-std::uint8_t ClockSetting() { return g_clockSetting.load(std::memory_order_relaxed); }
-void SetClockSetting(std::uint8_t value) { g_clockSetting.store(value, std::memory_order_relaxed); }
 
 }  // namespace common

@@ -1,7 +1,6 @@
 #pragma once
 // Local mean time and the 12-hour clock.
 
-#include <atomic>
 #include <cstdint>
 
 #include "common/BirthData.h"
@@ -21,11 +20,8 @@ double To12Hour(double x, bool& pm);
 // pm adds 12 (12:30 am is 0:30, 12:30 pm is 12:30).
 double From12Hour(bool pm, double x);
 
-// The clock the data entry shows times in: 0 for the 12-hour clock
-// ("0..12"), 1 for the 24-hour clock ("0..24"). One process-wide value,
-// 12-hour at start; the data entry dialog sets it.
+// The clocks a time can be shown in: 0 for the 12-hour clock ("0..12"), 1 for
+// the 24-hour clock ("0..24"). Whoever shows times holds its own choice.
 enum : std::uint8_t { Clock12Hour = 0, Clock24Hour = 1 };
-std::uint8_t ClockSetting();
-void SetClockSetting(std::uint8_t value);
 
 }  // namespace common

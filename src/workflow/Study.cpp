@@ -56,7 +56,10 @@ std::vector<std::string> ListNetworkPairs(const std::string& folder) {
 }
 
 TStudy::TStudy(std::uint64_t seed)
-    : FOutputs(neural::MaxNeurons, 0.0), FTargets(neural::MaxNeurons, 0.0), FRandom(seed) {
+    : FOutputs(neural::MaxNeurons, 0.0),
+      FTargets(neural::MaxNeurons, 0.0),
+      FRandom(seed),
+      seeds_(seed ^ 0x5EED5EED5EED5EEDull) {
   FSummary.LearnYesW = 50;
   FSummary.TestYesW = 50;
   FSummary.LearnNoW = 50;

@@ -14,9 +14,10 @@
 //
 // Random numbers come from FRandom (common::TRandom). The operations that
 // start from a fresh seed ("Step 3: Create Randomize Groups", "Randomize
-// Testing Group") take the seed as an argument: the window passes ClockSeed(),
-// the command line its --seed. Group creation draws every random number
-// first, in the order of the sequential algorithm, and only then computes the
+// Testing Group") take the seed as an argument: the window draws it with
+// NextSeed() from the seed its study was made with (the clock in the
+// program, a fixed seed in the tests), the command line passes its --seed. Group creation draws
+// every random number first, in the order of the sequential algorithm, and only then computes the
 // persons' factors on all cores, so results do not depend on the number of
 // threads.
 //
@@ -188,7 +189,11 @@ class TStudy {
   neural::TNetSettings FSettings;  // the network settings (" Options"); FNet refers to it
   TStudyOptions FOptions;          // the controls' values
   common::TRandom FRandom;         // every random number of the study
-  int FThreads = 0;                // worker threads for factors; 0: one per core
+  // The next fresh seed for an operation that starts anew, from a stream of
+  // its own derived from the study's seed: a window made with a fixed seed
+  // makes the same groups every time.
+  std::uint64_t NextSeed() { return seeds_.Next(); }
+  int FThreads = 0;  // worker threads for factors; 0: one per core
 
   // ---- Enabling and status texts, for the window's 500 ms timer ---------
   int ChartCount() const { return static_cast<int>(FCharts.size()); }
@@ -350,6 +355,7 @@ class TStudy {
   friend class TBusyScope;
   int ThreadCount(int items) const;
   bool busy_ = false;
+  common::TRandom seeds_;  // NextSeed()'s stream
   double MeanDistance();
   double EvaluatePerson(const natal::TNatalPerson& person);
 };

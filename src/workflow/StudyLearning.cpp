@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdio>
 
-#include "natal/NatalPersonInput.h"
 #include "workflow/Breather.h"
 #include "workflow/BusyScope.h"
+#include "workflow/NatalPersonInput.h"
 #include "workflow/OrderedParallel.h"
 #include "workflow/Study.h"
 #include "workflow/TestingFigures.h"
@@ -33,7 +33,7 @@ struct TLearningFlag {
 
 double TStudy::EvaluatePerson(const natal::TNatalPerson& person) {
   std::array<double, 1> out{common::NotComputed};
-  const natal::TNatalPersonInput input(person);
+  const TNatalPersonInput input(person);
   FNet->Compute(input, out, FRandom);
   return out[0];
 }
@@ -82,7 +82,7 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
     const bool isYes = k < learnYes;
     natal::TNatalPerson& person = isYes ? FLearnYes[static_cast<std::size_t>(k)]
                                         : FLearnNo[static_cast<std::size_t>(k - learnYes)];
-    const natal::TNatalPersonInput input(person);
+    const TNatalPersonInput input(person);
     FNet->Compute(input, FOutputs, FRandom);
     person.Output = FOutputs[0];
     FTargets[0] = isYes ? 1.0 : 0.0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "natal/NatalPersonInput.h"
+#include "workflow/NatalPersonInput.h"
 #include "workflow/Study.h"
 
 namespace workflow {
@@ -19,7 +19,7 @@ void TStudy::RebuildNetwork() {
   // forward pass would see it.
   natal::TNatalPerson person = natal::TNatalPerson::Create();
   person.Model = &FModel;
-  const natal::TNatalPersonInput input(person);
+  const TNatalPersonInput input(person);
   auto net = std::make_unique<neural::TNeuroNet>(3, &input, FSettings);
   const int hidden = std::clamp(FOptions.HiddenCount, kMinHidden, kMaxHidden);
   (void)net->BuildNetwork(hidden, 1, FRandom);  // counts are within the network's limits

@@ -11,6 +11,7 @@
 #include "CliTestSupport.h"
 #include "chartdata/ChartFileLoader.h"
 #include "commands/Command.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,15 +20,7 @@ using cli_test::Kestrova;
 
 class ConvertCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kestrova-cli-convert-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+  std::string File(const std::string& name) const { return dir_.File(name); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(File(name), std::ios::binary) << bytes;
   }
@@ -36,7 +29,7 @@ class ConvertCommand : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path dir_;
+  ::testing_support::TempFolder dir_;
 };
 
 TEST_F(ConvertCommand, ZetToQuintaraListsBadLinesAndCountsCharts) {

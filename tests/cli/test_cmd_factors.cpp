@@ -1,7 +1,6 @@
 // kestrova factors, run in-process on a small chart file and model.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "natal/EvList.h"
 #include "natal/EventText.h"
 #include "natal/Glyphs.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -54,11 +54,6 @@ natal::TEvRecord SunIn(natal::TEvSet signs, std::uint8_t chart = natal::NatalCha
 class FactorsCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kestrova_cmd_factors_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     // Four records, written byte for byte so that the deleted one stays in the file.
     const chartdata::TChartRecord records[] = {
         Record("Smith", 1950, 12, 24, 14.3, 1.0),           // Sun in Capricorn
@@ -79,8 +74,7 @@ class FactorsCommand : public ::testing::Test {
     model_.Add(SunIn(natal::TEvSet::Range(1, 12)), "", 0.0);
     ASSERT_TRUE(model_.SaveToFile(Path("m.HYP")));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
   std::string Header() const {
     std::string h = "Name";
     for (int i = 0; i < model_.Count(); ++i) {
@@ -89,7 +83,7 @@ class FactorsCommand : public ::testing::Test {
     }
     return h;
   }
-  fs::path dir_;
+  ::testing_support::TempFolder dir_;
   natal::TEvList model_;
 };
 

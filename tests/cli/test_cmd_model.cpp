@@ -1,7 +1,6 @@
 // kestrova model generate / list, run in-process.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "CliTestSupport.h"
 #include "commands/Command.h"
 #include "natal/EvList.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -28,16 +28,8 @@ std::vector<std::string> SplitLines(const std::string& s) {
 
 class ModelCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kestrova_cmd_model_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  std::string Path(const std::string& name) const { return dir_.File(name); }
+  ::testing_support::TempFolder dir_;
 };
 
 TEST_F(ModelCommand, GenerateWithInitialChoicesThenList) {

@@ -185,12 +185,5 @@ TEST(Clock, TwelveHourClock) {
   }
 }
 
-TEST(Clock, SettingStartsOnTwelveHours) {
-  EXPECT_EQ(ClockSetting(), Clock12Hour);
-  SetClockSetting(Clock24Hour);
-  EXPECT_EQ(ClockSetting(), Clock24Hour);
-  SetClockSetting(Clock12Hour);
-}
-
 }  // namespace
 }  // namespace common

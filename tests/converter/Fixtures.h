@@ -12,25 +12,13 @@
 #include <iterator>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace converter_test {
 
-class TempDir {
+class TempDir : public ::testing_support::TempFolder {
  public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kestrova-conv-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  std::string operator/(const std::string& name) const { return File(name); }
 };
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -10,6 +10,7 @@
 
 #include "common/IniFile.h"
 #include "natal/Generator.h"
+#include "support/TempFolder.h"
 
 namespace natal {
 namespace {
@@ -213,16 +214,8 @@ TEST(Generator, GenerateModelReplacesTheEvents) {
 
 class GeneratorFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kestrova_generator_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  std::string Path(const std::string& name) const { return dir_.File(name); }
+  ::testing_support::TempFolder dir_;
 };
 
 TEST_F(GeneratorFileTest, OptionsRoundTripAndMissingKeysAreOff) {

@@ -12,6 +12,7 @@
 #include "common/IniFile.h"
 #include "natal/EvList.h"
 #include "natal/ModelFile.h"
+#include "support/TempFolder.h"
 
 namespace natal {
 namespace {
@@ -20,16 +21,7 @@ namespace fs = std::filesystem;
 
 class ModelFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kestrova_modelfile_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
   std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name), std::ios::binary) << text;
     return Path(name);
@@ -41,7 +33,7 @@ class ModelFileTest : public ::testing::Test {
     return s.str();
   }
 
-  fs::path dir_;
+  ::testing_support::TempFolder dir_;
 };
 
 // Puts a distinct, non-default value into every key of a record's kind.

@@ -1,7 +1,6 @@
 // The natal person: its constructors, the event moment read from a name,
 // the description line, the birth-time shift, the factor vector on real
-// charts (weights, transits, retrograde Mars, phases, threads) and the input
-// source over it.
+// charts (weights, transits, retrograde Mars, phases, threads).
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@
 #include "common/Sexagesimal.h"
 #include "natal/Generator.h"
 #include "natal/NatalPerson.h"
-#include "natal/NatalPersonInput.h"
 
 namespace natal {
 namespace {
@@ -280,36 +278,6 @@ TEST(ComputeFactors, SameFactorsOnSeveralThreads) {
   TNatalPerson again = persons[3];
   again.ComputeFactors(model);
   EXPECT_EQ(again.Factors, serial[3].Factors);
-}
-
-// ---------------------------------------------------------------- input source
-
-TEST(NatalPersonInput, CountFollowsTheModelValuesTheFactors) {
-  TNatalPerson p = TNatalPerson::Create();
-  TNatalPersonInput none(p);
-  EXPECT_EQ(none.InputCount(), 0);
-
-  TEvList model;
-  model.Add(Position(astro::ObjSun, TEvSet::Range(1, 12)));
-  model.Add(Position(astro::ObjSun, TEvSet{5}));  // not in Leo in December
-  p = TNatalPerson::CreateFromChart(Chart(1950, 12, 24, 14.3, 1.0, 55.45, 37.37), NotComputed, 0,
-                                    0);
-  p.ComputeFactors(model);
-  TNatalPersonInput input(p);
-  EXPECT_EQ(input.InputCount(), 2);
-  EXPECT_EQ(input.InputValue(1), 1.0);
-  EXPECT_EQ(input.InputValue(2), 0.0);
-  EXPECT_EQ(input.InputName(1), "Test");
-  ASSERT_NE(input.InputBytes(), nullptr);
-  EXPECT_EQ(input.InputBytes()[0], 1);
-
-  // The model grows before the factors are recomputed: the count follows the
-  // model, the missing value reads 0 and the byte view is withheld.
-  model.Add(Position(astro::ObjMoon, TEvSet::Range(1, 12)));
-  EXPECT_EQ(input.InputCount(), 3);
-  EXPECT_EQ(input.InputValue(3), 0.0);
-  EXPECT_EQ(input.InputValue(0), 0.0);
-  EXPECT_EQ(input.InputBytes(), nullptr);
 }
 
 }  // namespace

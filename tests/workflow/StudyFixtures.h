@@ -19,28 +19,13 @@
 #include "common/Sexagesimal.h"
 #include "natal/EvList.h"
 #include "natal/EventRecord.h"
+#include "support/TempFolder.h"
 
 namespace workflow::testing {
 
-class ScratchDir {
+class ScratchDir : public ::testing_support::TempFolder {
  public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kestrova-study-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
+  std::string Path() const { return TempFolder::Path().string(); }
 };
 
 // A chart at a local date and sexagesimal time, zone 0 unless given.

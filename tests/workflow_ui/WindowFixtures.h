@@ -23,6 +23,7 @@
 #include "common/Sexagesimal.h"
 #include "natal/EvList.h"
 #include "natal/EventRecord.h"
+#include "support/QtWait.h"
 
 namespace window_test {
 
@@ -113,19 +114,8 @@ class Scratch {
   QTemporaryDir dir_;
 };
 
-// `action` gets the active modal dialog as soon as there is one, polled
-// every 10 ms for up to a minute (also while a long run breathes). The
-// polling ends with `context` (the window under test), so that it can never
-// reach a dialog of a later test.
-inline void WhenModal(QObject* context, std::function<void(QDialog*)> action,
-                      int triesLeft = 6000) {
-  QTimer::singleShot(10, context, [context, action = std::move(action), triesLeft]() mutable {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      action(dialog);
-    } else if (triesLeft > 0) {
-      WhenModal(context, std::move(action), triesLeft - 1);
-    }
-  });
-}
+using ::testing_support::WaitUntil;
+using ::testing_support::WhenModal;
+using ::testing_support::WhenTrue;
 
 }  // namespace window_test

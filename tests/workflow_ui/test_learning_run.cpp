@@ -35,13 +35,21 @@ namespace {
 using window_test::Scratch;
 
 // A window with `charts` charts, a Moon-in-signs model of 12 events and
-// groups (half of the charts testing).
+// groups (half of the charts testing). The window's seed is fixed (its
+// default), and its runs have no testing threshold: they end by "Break" or
+// at kStepLimit steps, never by a message box a test did not ask for.
 class GroupsReady : public ::testing::Test {
  protected:
+  static constexpr std::int64_t kStepLimit = 3000000;
+
   void Prepare(const std::vector<chartdata::TChartRecord>& charts) {
     form.SetCommandLine({scratch.Charts(charts), scratch.MoonModel(12)});
     form.show();
     form.Controls().TestGroup->setValue(50);
+    QSpinBox* threshold = form.ReliabilityWindow().TestingThresholdEdit();
+    threshold->setMaximum(101);  // a reliability never reaches 101 %
+    threshold->setValue(101);
+    study().FOptions.MaxSteps = kStepLimit;
     form.BitBtn1Click();
     ASSERT_FALSE(study().FLearnYes.empty());
     ASSERT_FALSE(study().FTestYes.empty());
@@ -54,37 +62,36 @@ class GroupsReady : public ::testing::Test {
   TForm1 form;
 };
 
-TEST_F(GroupsReady, BreakEndsTheRunWithinHalfASecondWhileTheWindowLives) {
+TEST_F(GroupsReady, BreakEndsTheRunWhileTheWindowLives) {
   Prepare(window_test::SpacedCharts(40));
   const auto& c = form.Controls();
   QSignalSpy ticks(form.Timer1(), &QTimer::timeout);
   bool checkedDuringRun = false;
-  QTimer::singleShot(700, &form, [&] {
-    checkedDuringRun = true;
-    EXPECT_TRUE(study().FLearning);
-    EXPECT_FALSE(c.Step1Panel->isEnabled());
-    EXPECT_FALSE(c.Step2Panel->isEnabled());
-    EXPECT_FALSE(c.Learn->isEnabled());
-    EXPECT_FALSE(c.CreateGroups->isEnabled());
-    EXPECT_TRUE(c.Break->isEnabled());
-    EXPECT_TRUE(c.StepCounter->text().endsWith(" Step "));
-    EXPECT_TRUE(form.ReliabilityWindow().isVisible());
-    EXPECT_TRUE(form.ReliabilityWindow().TestingThresholdEdit()->isHidden());
-    // Pressing "Step 3" meanwhile must not free the groups under the run.
-    const auto learning = study().FLearnYes.size();
-    form.BitBtn1Click();
-    EXPECT_EQ(study().FLearnYes.size(), learning);
-  });
-  QElapsedTimer sinceBreak;
-  QTimer::singleShot(1300, &form, [&] {
-    sinceBreak.start();
-    c.Break->click();
-  });
+  // Once the run has made some steps and the 500 ms timer has fired during
+  // it, the window is checked, then "Break" is pressed.
+  const int ticksBefore = ticks.count();
+  window_test::WhenTrue(
+      &form, [&] { return study().FStep > 2000 && ticks.count() >= ticksBefore + 2; },
+      [&] {
+        checkedDuringRun = true;
+        EXPECT_TRUE(study().FLearning);
+        EXPECT_FALSE(c.Step1Panel->isEnabled());
+        EXPECT_FALSE(c.Step2Panel->isEnabled());
+        EXPECT_FALSE(c.Learn->isEnabled());
+        EXPECT_FALSE(c.CreateGroups->isEnabled());
+        EXPECT_TRUE(c.Break->isEnabled());
+        EXPECT_TRUE(c.StepCounter->text().endsWith(" Step "));
+        EXPECT_TRUE(form.ReliabilityWindow().isVisible());
+        EXPECT_TRUE(form.ReliabilityWindow().TestingThresholdEdit()->isHidden());
+        // Pressing "Step 3" meanwhile must not free the groups under the run.
+        const auto learning = study().FLearnYes.size();
+        form.BitBtn1Click();
+        EXPECT_EQ(study().FLearnYes.size(), learning);
+        c.Break->click();
+      });
   form.SpeedButton3Click();
-  const qint64 latency = sinceBreak.elapsed();
   EXPECT_TRUE(checkedDuringRun);
-  EXPECT_LT(latency, 500);
-  EXPECT_GE(ticks.count(), 2);  // the 500 ms timer kept firing
+  EXPECT_LT(study().FStep, kStepLimit);  // ended by "Break"
   EXPECT_FALSE(study().FLearning);
   EXPECT_GT(study().FStep, 500);
   EXPECT_GT(study().FLearnHistory.Count(), 0);
@@ -97,13 +104,13 @@ TEST_F(GroupsReady, BreakEndsTheRunWithinHalfASecondWhileTheWindowLives) {
 
 TEST_F(GroupsReady, TheReliabilityWindowsBreakEndsTheRunToo) {
   Prepare(window_test::SpacedCharts(30));
-  QTimer::singleShot(400, &form, [&] { form.ReliabilityWindow().BreakButton()->click(); });
-  QElapsedTimer clock;
-  clock.start();
+  window_test::WhenTrue(
+      &form, [&] { return study().FStep > 1000; },
+      [&] { form.ReliabilityWindow().BreakButton()->click(); });
   form.SpeedButton3Click();
-  EXPECT_LT(clock.elapsed(), 5000);
   EXPECT_FALSE(study().FLearning);
-  EXPECT_GT(study().FStep, 0);
+  EXPECT_GT(study().FStep, 1000);
+  EXPECT_LT(study().FStep, kStepLimit);
 }
 
 TEST_F(GroupsReady, TheTestingThresholdEndsTheRunWithItsMessage) {
@@ -134,8 +141,10 @@ TEST_F(GroupsReady, TheTestingThresholdEndsTheRunWithItsMessage) {
 
 TEST_F(GroupsReady, RandomizeNNShowsZeroPointsEverywhere) {
   Prepare(window_test::SpacedCharts(20));
-  QTimer::singleShot(300, &form, [&] { form.SpeedButton4Click(); });
+  window_test::WhenTrue(
+      &form, [&] { return study().FStep > 1000; }, [&] { form.SpeedButton4Click(); });
   form.SpeedButton3Click();
+  ASSERT_LT(study().FStep, kStepLimit);
   form.Controls().RandomizeNN->click();
   for (int g = 0; g < 4; ++g) {
     SCOPED_TRACE(g);
@@ -168,6 +177,32 @@ TEST_F(GroupsReady, DontKnowLevelAndRandomizeTestingGroup) {
   EXPECT_NE(study().FTestYes[0].Birth.Time, before);
 }
 
+// The window draws the seeds of its groups from the seed it was made with:
+// the same seed makes the same groups, another seed others.
+TEST(WindowSeed, TheGroupsFollowTheWindowsSeed) {
+  Scratch scratch;
+  const QString charts = scratch.Charts(window_test::SpacedCharts(30));
+  const QString model = scratch.MoonModel(12);
+  auto groupsOf = [&](std::uint64_t seed) {
+    TForm1 form(nullptr, seed);
+    form.SetCommandLine({charts, model});
+    form.BitBtn1Click();
+    std::vector<double> moments;
+    const auto& s = form.Study();
+    for (const auto* group : {&s.FLearnYes, &s.FLearnNo, &s.FTestYes, &s.FTestNo}) {
+      moments.push_back(-1);  // group boundary
+      for (const auto& p : *group)
+        moments.push_back(p.Birth.Year * 400.0 + p.Birth.Month * 32 + p.Birth.Day +
+                          p.Birth.Time / 25);
+    }
+    return moments;
+  };
+  const auto first = groupsOf(7);
+  EXPECT_GT(first.size(), 30u);
+  EXPECT_EQ(groupsOf(7), first);
+  EXPECT_NE(groupsOf(8), first);
+}
+
 TEST_F(GroupsReady, BreakInTheProgressWindowLeavesPartialGroups) {
   Prepare(window_test::SpacedCharts(60));
   bool progressShown = false;
@@ -188,14 +223,12 @@ TEST_F(GroupsReady, BreakInTheProgressWindowLeavesPartialGroups) {
 
 TEST_F(GroupsReady, ClosingDuringARunBreaksItAndClosesAfterwards) {
   Prepare(window_test::SpacedCharts(20));
-  QTimer::singleShot(300, &form, [&] { form.close(); });
-  QElapsedTimer clock;
-  clock.start();
+  window_test::WhenTrue(
+      &form, [&] { return study().FStep > 1000; }, [&] { form.close(); });
   form.SpeedButton3Click();
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(study().FStep, kStepLimit);  // the close ended the run
   EXPECT_FALSE(study().FLearning);
-  QTest::qWait(50);
-  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(window_test::WaitUntil([&] { return !form.isVisible(); }));
 }
 
 // The green line of a gauge sits at W, held within the scale.

@@ -64,12 +64,11 @@ TEST_F(NetworkFiles, ReadDialogOffersOnlyCompletePairsAndEnablesOkWithASelection
   EXPECT_FALSE(dialog.OkButton()->isEnabled());
 
   dialog.FileList()->setCurrentRow(0);
-  QTest::qWait(400);  // one tick of the 300 ms timer
-  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  // The 300 ms timer enables OK.
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return dialog.OkButton()->isEnabled(); }));
   EXPECT_EQ(dialog.SelectedPath(), PathOf("a.NN1"));
   dialog.FileList()->clearSelection();
-  QTest::qWait(400);
-  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !dialog.OkButton()->isEnabled(); }));
 
   // Shown again, it lists the folder as it is then.
   dialog.hide();

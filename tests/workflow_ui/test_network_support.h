@@ -8,24 +8,12 @@
 #include <functional>
 
 #include "natal/EventRecord.h"
+#include "support/QtWait.h"
 #include "workflow/ui/StudyHeader.h"
 
 namespace network_test {
 
-// `action` gets the active modal dialog as soon as there is one of type T.
-// The wait ends with `context` (an object of the test that outlives the
-// modal call), so a handler whose dialog never came cannot act on a dialog of
-// a later test.
-template <class T>
-void WhenModal(QObject* context, std::function<void(T*)> action, int triesLeft = 300) {
-  QTimer::singleShot(10, context, [context, action = std::move(action), triesLeft]() mutable {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      action(dialog);
-    } else if (triesLeft > 0) {
-      WhenModal<T>(context, std::move(action), triesLeft - 1);
-    }
-  });
-}
+using ::testing_support::WhenModal;
 
 // Object `object` in sign `sign`: a position event of the natal chart.
 inline natal::TEvRecord InSign(int object, int sign) {

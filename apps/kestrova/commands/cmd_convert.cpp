@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "common/CodePages.h"
 #include "common/Json.h"
 #include "converter/CsvCharts.h"
+#include "converter/InputFormats.h"
 #include "converter/Readers.h"
 #include "converter/Writers.h"
 
@@ -79,101 +79,23 @@ constexpr const char* kUsage =
     "or records were skipped (the rest is written), 2 on bad usage or when INPUT\n"
     "cannot be read or OUTPUT cannot be written.\n";
 
-enum class Reader { Foreign, ChartFile, Csv };
+using converter::TInputFormat;
+using converter::TInputReader;
 
-struct InputFormat {
-  std::string_view Name;
-  std::string_view Extension;  // upper case, with the dot
-  Reader How;
-  converter::TSourceFormat Format;
-  int Kind;  // chart-file kind
-};
+using converter::UpperExtension;
 
-constexpr std::array<InputFormat, 11> InputFormats{{
-    {"asc", ".ASC", Reader::Foreign, converter::TSourceFormat::SolarFireText, -1},
-    {"sf12", ".CHT", Reader::Foreign, converter::TSourceFormat::SolarFireV12, -1},
-    {"sf34", ".CHT", Reader::Foreign, converter::TSourceFormat::SolarFireV34, -1},
-    {"sf5", ".CHT", Reader::Foreign, converter::TSourceFormat::SolarFireV5, -1},
-    {"qck", ".QCK", Reader::Foreign, converter::TSourceFormat::QuickChart, -1},
-    {"zbs", ".ZBS", Reader::Foreign, converter::TSourceFormat::Zet, -1},
-    {"qnt", ".QNT", Reader::ChartFile, converter::TSourceFormat::Quintara,
-     chartdata::ChartKindQuintara},
-    {"wdd", ".WDD", Reader::ChartFile, converter::TSourceFormat::VellmarWindows,
-     chartdata::ChartKindVellmarWindows},
-    {"tsj", ".TSJ", Reader::ChartFile, converter::TSourceFormat::Quintara,
-     chartdata::ChartKindTarvex},
-    {"ddd", ".DDD", Reader::ChartFile, converter::TSourceFormat::VellmarDos,
-     chartdata::ChartKindVellmarDos},
-    {"csv", ".CSV", Reader::Csv, converter::TSourceFormat::SolarFireText, -1},
-}};
-
-std::string UpperExtension(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
-}
-
-const InputFormat* FormatNamed(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (name == "zet") name = "zbs";
-  for (const auto& f : InputFormats)
-    if (f.Name == name) return &f;
-  return nullptr;
-}
-
-const InputFormat& FormatOf(converter::TSourceFormat variant) {
-  for (const auto& f : InputFormats)
-    if (f.How == Reader::Foreign && f.Format == variant) return f;
-  return InputFormats[0];
-}
-
-// The format of INPUT from --from or its extension; an error message otherwise.
-const InputFormat* ChooseFormat(const std::string& input, const std::optional<std::string>& from,
-                                std::string& error) {
-  if (from) {
-    const InputFormat* f = FormatNamed(*from);
-    if (!f) error = "unknown input format \"" + *from + "\" (see kestrova convert --help)";
-    return f;
-  }
-  const std::string ext = UpperExtension(input);
-  if (ext == ".CHT") {
-    struct stat st {};
-    if (::stat(input.c_str(), &st) != 0) {
-      error = "cannot open \"" + input + "\"";
-      return nullptr;
-    }
-    // A variant that the chosen one would be replaced with by the size rule
-    // whatever was chosen: the size leaves no doubt.
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    const auto a = converter::EffectiveRecordVariant(converter::TSourceFormat::SolarFireV12, size);
-    const auto b = converter::EffectiveRecordVariant(converter::TSourceFormat::SolarFireV34, size);
-    if (a == b) return &FormatOf(a);
-    error = "a .cht file of " + std::to_string(size) +
-            " bytes could be any Solar Fire variant: give --from sf12, sf34 or sf5";
-    return nullptr;
-  }
-  for (const auto& f : InputFormats)
-    if (f.Extension == ext && f.Extension != ".CHT") return &f;
-  error =
-      "cannot tell the format of \"" + input + "\" from its extension: give --from (see --help)";
-  return nullptr;
-}
-
-converter::TConvertResult ReadInput(const std::string& input, const InputFormat& format) {
+converter::TConvertResult ReadInput(const std::string& input, const TInputFormat& format) {
   switch (format.How) {
-    case Reader::ChartFile: {
+    case TInputReader::ChartFile: {
       struct stat st {};
       if (::stat(input.c_str(), &st) != 0) {
         converter::TConvertResult r;
         r.FileError = "cannot open \"" + input + "\"";
         return r;
       }
-      return converter::ReadChartFileSourceAs(input, format.Kind);
+      return converter::ReadChartFileSourceAs(input, format.ChartKind);
     }
-    case Reader::Csv: {
+    case TInputReader::Csv: {
       std::string content;
       bool missing = false;
       const common::FileResult read =
@@ -185,7 +107,7 @@ converter::TConvertResult ReadInput(const std::string& input, const InputFormat&
       }
       return converter::ReadChartCsv(content);
     }
-    case Reader::Foreign:
+    case TInputReader::Foreign:
       break;
   }
   return converter::ReadSourceFile(input, format.Format);
@@ -261,17 +183,18 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
   }
   const std::string& input = args.Positional()[0];
   std::string error;
-  const InputFormat* format = ChooseFormat(input, args.Value("from"), error);
+  const TInputFormat* format = converter::ChooseInputFormat(input, args.Value("from"), error);
   if (!format) {
     io.err << "kestrova convert: " << error << "\n";
     return 2;
   }
-  if (format->How == Reader::Foreign && converter::IsSolarFireRecordFormat(format->Format)) {
+  if (format->How == TInputReader::Foreign && converter::IsSolarFireRecordFormat(format->Format)) {
     const auto used = converter::FormatUsedFor(input, format->Format);
     if (used != format->Format) {
       io.err << "kestrova convert: the size of \"" << input << "\" fits only "
-             << FormatOf(used).Name << " records; reading it as " << FormatOf(used).Name << "\n";
-      format = &FormatOf(used);
+             << converter::InputFormatOf(used).Name << " records; reading it as "
+             << converter::InputFormatOf(used).Name << "\n";
+      format = &converter::InputFormatOf(used);
     }
   }
 
@@ -284,7 +207,7 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
   unread.insert(unread.end(), read.Skipped.begin(), read.Skipped.end());
   std::sort(unread.begin(), unread.end(),
             [](const auto& a, const auto& b) { return a.Number < b.Number; });
-  const bool utf8 = format->How == Reader::Csv;
+  const bool utf8 = format->How == TInputReader::Csv;
   for (const auto& e : unread) {
     io.err << input << ": " << UnitName(e) << " " << e.Number << ": " << e.Reason;
     if (!e.Text.empty()) io.err << ": " << Printable(e.Text, utf8);

@@ -1,16 +1,12 @@
 // kestrova factors --charts FILE --model FILE.HYP [--out FILE.csv] [--json]:
 // the factor vector of every chart of a chart file for a model, as a table.
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "Args.h"
@@ -24,6 +20,7 @@
 #include "natal/EventText.h"
 #include "natal/Glyphs.h"
 #include "natal/NatalPerson.h"
+#include "workflow/OrderedParallel.h"
 
 namespace cli {
 namespace {
@@ -101,30 +98,17 @@ void WriteJson(std::ostream& os, const std::vector<natal::TNatalPerson>& persons
   os << (persons.empty() ? "]\n" : "\n]\n");
 }
 
-// Every person's factors on every core; the calling thread draws the progress.
+// Every person's factors on every core (the engine's ordered runner); the
+// calling thread draws the progress as the persons are handed over in order.
 void ComputeAll(std::vector<natal::TNatalPerson>& persons, const natal::TEvList& model,
                 CommandIo& io) {
   const natal::TFactorPlan plan = natal::MakeFactorPlan(model);
-  std::atomic<std::size_t> next{0}, done{0};
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> workers;
-  for (unsigned w = 0; w < threads; ++w) {
-    workers.emplace_back([&] {
-      for (std::size_t i = next++; i < persons.size(); i = next++) {
-        persons[i].ComputeFactors(model, plan);
-        ++done;
-      }
-    });
-  }
-  {
-    ProgressBar bar(io.err, io.errIsTerminal, "Computing factors");
-    while (done < persons.size()) {
-      bar.Update(static_cast<int>(100 * done / persons.size()));
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!persons.empty()) bar.Update(100);
-  }
-  for (auto& t : workers) t.join();
+  const int count = static_cast<int>(persons.size());
+  ProgressBar bar(io.err, io.errIsTerminal, "Computing factors");
+  workflow::RunOrdered(
+      count, workflow::WorkerCount(0, count),
+      [&](int i) { persons[static_cast<std::size_t>(i)].ComputeFactors(model, plan); },
+      [](int) { return true; }, [&](int i) { bar.Update(100 * (i + 1) / count); });
 }
 
 int RunFactors(const std::vector<std::string>& argv, CommandIo& io) {

@@ -51,7 +51,7 @@ TForm1::TBusyScope::~TBusyScope() {
     QTimer::singleShot(0, &form_, &QWidget::close);
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), study_(workflow::ClockSeed()) {
+TForm1::TForm1(QWidget* parent, std::uint64_t seed) : QMainWindow(parent), study_(seed) {
   setObjectName("Form1");
   setWindowTitle("KVTL");
   // Event texts carry glyph codes; the lists show them as Unicode symbols.

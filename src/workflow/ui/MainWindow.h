@@ -126,7 +126,10 @@ struct TForm1Controls {
 class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `seed` seeds the study, and through it every group the window makes: the
+  // program passes workflow::ClockSeed(); the default gives a window whose
+  // groups and runs repeat (tests, screenshots).
+  explicit TForm1(QWidget* parent = nullptr, std::uint64_t seed = 1);
   ~TForm1() override;
 
   workflow::TStudy& Study() { return study_; }
@@ -160,7 +163,7 @@ class TForm1 : public QMainWindow {
   // Step 1
   void SpeedButton1Click();   // "Read Charts"
   void BitBtn2Click();        // "Clear"
-  void BitBtn1Click4();       // "Delete"
+  void BitBtn1Click4();       // "Delete": the selected chart (unrelated to BitBtn1Click)
   void SpeedButton10Click();  // "Del Double Charts"
   void BitBtn3Click();        // "Delete close Charts"
   void SpeedButton11Click();  // "TMin/TMax"
@@ -176,7 +179,7 @@ class TForm1 : public QMainWindow {
   void ReadNNClick();
   void WriteNNClick();
   // Step 3,4
-  void BitBtn1Click();       // "Step 3: Create Randomize Groups"
+  void BitBtn1Click();       // "Step 3: Create Randomize Groups" (not BitBtn1Click4)
   void SpeedButton6Click();  // "Randomize Testing Group"
   void SpeedButton3Click();  // "Step 4 : Learn Neuro Net"
   void SpeedButton4Click();  // "Break"

@@ -262,7 +262,7 @@ void TForm1::UpdateReliabilityTexts() {
 void TForm1::BitBtn1Click() {
   if (Busy() || study_.FLearning) return;
   TBusyScope busy(*this);
-  const std::uint64_t seed = workflow::ClockSeed();
+  const std::uint64_t seed = study_.NextSeed();
   if (study_.ChartCount() < 6) {
     study_.CreateRandomizeGroups(seed);  // empties the groups and stops
   } else {
@@ -274,7 +274,7 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::SpeedButton6Click() {
   if (Busy() || study_.FLearning) return;
-  const std::uint64_t seed = workflow::ClockSeed();
+  const std::uint64_t seed = study_.NextSeed();
   if (study_.ChartCount() < 6) {
     study_.RandomizeTestingGroup(seed);  // seeds and stops
     return;

@@ -26,7 +26,8 @@ class TForm1;
 
 // "Read Neuro Net": the complete network pairs of one folder (the program
 // folder unless told otherwise), refilled every time it is shown; OK is
-// enabled (every 300 ms) only while a name is selected.
+// enabled (every 300 ms) only while a name is selected. The class keeps its
+// historical name although it is the dialog that READS a network.
 class TWKestrovaWriteNN : public QDialog {
   Q_OBJECT
  public:

@@ -1,6 +1,6 @@
-#include "natal/NatalPersonInput.h"
+#include "workflow/NatalPersonInput.h"
 
-namespace natal {
+namespace workflow {
 
 std::int32_t TNatalPersonInput::InputCount() const {
   return person_.Model != nullptr ? person_.Model->Count() : 0;
@@ -19,4 +19,4 @@ const std::uint8_t* TNatalPersonInput::InputBytes() const {
   return person_.Factors.data();
 }
 
-}  // namespace natal
+}  // namespace workflow

@@ -1,16 +1,17 @@
 #pragma once
-// The network's input source over a natal person: one input per event of the
+// The network's input source over a natal person (where the natal model
+// meets the network, so that neither knows the other): one input per event of the
 // person's model, the value of input i being factor i - 1 (0.0 or 1.0).
 
 #include "natal/NatalPerson.h"
 #include "neural/Input.h"
 
-namespace natal {
+namespace workflow {
 
 class TNatalPersonInput final : public neural::TInputAbstract {
  public:
   // The person is not owned and must outlive the source.
-  explicit TNatalPersonInput(const TNatalPerson& person) : person_(person) {}
+  explicit TNatalPersonInput(const natal::TNatalPerson& person) : person_(person) {}
 
   // The number of events of the person's model (0 without a model), even
   // when the factors have not yet been computed for it.
@@ -24,7 +25,7 @@ class TNatalPersonInput final : public neural::TInputAbstract {
   const std::uint8_t* InputBytes() const override;
 
  private:
-  const TNatalPerson& person_;
+  const natal::TNatalPerson& person_;
 };
 
-}  // namespace natal
+}  // namespace workflow
