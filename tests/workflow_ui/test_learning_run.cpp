@@ -186,6 +186,7 @@ TEST(WindowSeed, TheGroupsFollowTheWindowsSeed) {
   auto groupsOf = [&](std::uint64_t seed) {
     TForm1 form(nullptr, seed);
     form.SetCommandLine({charts, model});
+    form.show();
     form.BitBtn1Click();
     std::vector<double> moments;
     const auto& s = form.Study();
