@@ -95,8 +95,11 @@ def main():
     synopsis = [l.strip().removeprefix("Usage:").strip() for l in lines
                 if l.lstrip().startswith(("Usage:", "kestrova "))]
     page.append(verbatim("\n".join(synopsis)))
+    # The rest of the overview: the command list and the conventions.
+    usage = lambda l: l.lstrip().startswith(("Usage:", "kestrova "))
+    description = "\n".join(l for l in lines[1:] if not usage(l)).strip("\n")
     page.append(".SH DESCRIPTION\n")
-    page.append(verbatim(overview))
+    page.append(verbatim(re.sub(r"\n{3,}", "\n\n", description)))
     page.append(".SH COMMANDS\n")
     for command in commands:
         page.append(f".SS {escape(command)}\n")
