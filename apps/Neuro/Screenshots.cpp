@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chartdata/ChartFileWriter.h"
+#include "common/Folders.h"
 #include "common/Random.h"
 #include "common/Strings.h"
 #include "common/ui/ProgressWindow.h"
@@ -89,9 +90,8 @@ int SaveScreenshots(const QString& folder) {
     std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
     return 1;
   }
-  const QString programFolder = QString::fromLocal8Bit(common::ProgramFolder().c_str());
-  QString charts = programFolder + "earthqk.TSJ";
-  QString model = programFolder + "earthqk.HYP";
+  QString charts = QString::fromLocal8Bit(common::DataFile("earthqk.TSJ").c_str());
+  QString model = QString::fromLocal8Bit(common::DataFile("earthqk.HYP").c_str());
   QTemporaryDir made;
   if (!QFileInfo(charts).isFile() || !QFileInfo(model).isFile()) {
     charts = MakeCharts(made);
@@ -101,6 +101,9 @@ int SaveScreenshots(const QString& folder) {
       return 1;
     }
   }
+  // Says which files it shows, so that a check can tell the installed
+  // demonstration from the files made on the spot.
+  std::fprintf(stderr, "charts %s, model %s\n", qPrintable(charts), qPrintable(model));
 
   workflow_ui::TForm1 form;
   // The dialogs' files (generator options, network pairs) go to a scratch

@@ -5,7 +5,7 @@
 
 namespace neuro {
 
-// Loads the demonstration files beside the program (or, when they are
+// Loads the demonstration files of the program's data (or, when they are
 // missing, a chart file and a model made for the occasion), walks through
 // the tabs after groups and a short learning run, and saves one PNG per tab
 // and window into `folder`. Returns the process exit code.

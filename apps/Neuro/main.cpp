@@ -2,27 +2,36 @@
 //
 //   Neuro [CHARTFILE MODELFILE]   loads both files at start (both arguments
 //                                 non-empty); anything else loads nothing.
+//   Neuro --version               prints the version and the commit.
 //   Neuro --screenshots FOLDER    (for scripts/screenshots) walks through the
 //                                 windows offscreen with the demonstration
 //                                 files and saves one PNG per tab and window.
+//
+// Network pairs go to the user's data folder, the generator's defaults to
+// the user's config folder (~/.local/share/kestrova, ~/.config/kestrova).
 
 #include <QApplication>
 
 #include "Screenshots.h"
-#include "common/Strings.h"
+#include "common/Version.h"
+#include "common/ui/UserFolders.h"
 #include "workflow/ui/MainWindow.h"
 #include "workflow/ui/NetworkDialogs.h"
 
 int main(int argc, char** argv) {
+  if (common::PrintVersionIfAsked(argc, argv, "Neuro")) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Neuro");
+  QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));
+  QGuiApplication::setDesktopFileName("org.kestrova.Neuro");
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   if (arguments.size() == 2 && arguments[0] == "--screenshots")
     return neuro::SaveScreenshots(arguments[1]);
 
   workflow_ui::TForm1 form(nullptr, workflow::ClockSeed());
-  workflow_ui::InstallNetworkWindows(form, common::ProgramFolder());
+  workflow_ui::InstallNetworkWindows(form, common_ui::UserFolder(common::TUserFolderKind::Data),
+                                     common_ui::UserFolder(common::TUserFolderKind::Config));
   form.SetCommandLine(arguments);
   form.show();
   return app.exec();

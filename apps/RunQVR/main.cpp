@@ -1,12 +1,17 @@
 // RunQVR: the launcher of the research module and the converter.
+// "RunQVR --version" prints the version and the commit.
 
 #include <QApplication>
 
 #include "LauncherWindow.h"
+#include "common/Version.h"
 
 int main(int argc, char** argv) {
+  if (common::PrintVersionIfAsked(argc, argv, "RunQVR")) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kestrova Analyser");
+  QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));
+  QGuiApplication::setDesktopFileName("org.kestrova.RunQVR");
   launcher::TForm1 window;
   window.show();
   return app.exec();

@@ -1,13 +1,18 @@
 // VelConv: reads chart files of other astrology programs and writes them as
-// Quintara or Zet files. Arguments are ignored.
+// Quintara or Zet files. Arguments are ignored, but for "VelConv --version",
+// which prints the version and the commit.
 
 #include <QApplication>
 
+#include "common/Version.h"
 #include "converter/ui/ConverterWindow.h"
 
 int main(int argc, char** argv) {
+  if (common::PrintVersionIfAsked(argc, argv, "VelConv")) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vellmar Conertor");
+  QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));
+  QGuiApplication::setDesktopFileName("org.kestrova.VelConv");
   converter::TFormSolarFireConvert window;
   window.show();
   return app.exec();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "common/Angles.h"
+#include "common/Folders.h"
 #include "common/Strings.h"
 
 namespace natal {
@@ -138,7 +139,7 @@ bool TPhaseTable::Lookup(int planet, double T, double elongation, TPhaseResult& 
 
 const TPhaseTable& ProgramPhaseTable() {
   // A function-local static is initialised once, even with several threads.
-  static const TPhaseTable table = TPhaseTable::FromFile(common::ProgramFolder() + PhaseFileName);
+  static const TPhaseTable table = TPhaseTable::FromFile(common::DataFile(PhaseFileName));
   return table;
 }
 

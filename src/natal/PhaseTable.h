@@ -86,9 +86,9 @@ class TPhaseTable {
   double last_ = 0;
 };
 
-// The program's table: Phase.dat in the program's folder, read once on the
-// first call (thread-safe) and kept for the life of the process. A missing
-// or short file gives an empty table.
+// The program's table: Phase.dat among the program's data files
+// (common::DataFile), read once on the first call (thread-safe) and kept for
+// the life of the process. A missing or short file gives an empty table.
 const TPhaseTable& ProgramPhaseTable();
 
 }  // namespace natal

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "CliTestSupport.h"
 #include "commands/Args.h"
 #include "commands/Command.h"
+#include "common/Version.h"
 
 namespace {
 
@@ -16,6 +18,22 @@ TEST(Dispatch, HelpListsEveryRegisteredCommand) {
   EXPECT_EQ(r.code, 0);
   for (const auto& c : cli::Registry())
     EXPECT_NE(r.out.find("  " + c.name), std::string::npos) << c.name;
+}
+
+TEST(Dispatch, VersionIsTheProjectsVersionAndTheCommit) {
+  CliRun r = Kestrova({"--version"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string expected =
+      "kestrova " + std::string(common::VersionNumber()) +
+      (common::BuildCommit().empty() ? "" : " (commit " + std::string(common::BuildCommit()) + ")");
+  EXPECT_EQ(r.out, expected + "\n");
+  // The commit is empty outside a checkout (or where git cannot read it);
+  // otherwise an abbreviated hash, marked when the tree had changes.
+  EXPECT_TRUE(std::regex_match(std::string(common::BuildCommit()),
+                               std::regex("([0-9a-f]{7,40}(-dirty)?)?")))
+      << common::BuildCommit();
+  EXPECT_EQ(common::VersionNumber(), KESTROVA_PROJECT_VERSION);
 }
 
 TEST(Dispatch, UnknownCommandAndNoArgumentsFail) {

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "Command.h"
+#include "common/Version.h"
 
 namespace cli {
 
@@ -25,7 +26,8 @@ const Command* FindCommand(const std::string& name) {
 static void PrintHelp(std::ostream& os) {
   os << "Kestrova Analyser, command line: studies, charts and models in batch.\n\n"
         "Usage: kestrova COMMAND [OPTIONS]\n"
-        "       kestrova COMMAND --help   (the options of one command)\n\n"
+        "       kestrova COMMAND --help   (the options of one command)\n"
+        "       kestrova --version        (the version, and the commit it was built from)\n\n"
         "Commands:\n";
   for (const auto& c : Registry()) {
     os << "  " << c.name;
@@ -44,6 +46,10 @@ int RunKestrova(const std::vector<std::string>& args, CommandIo& io) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h" || first == "help") {
     PrintHelp(io.out);
+    return 0;
+  }
+  if (first == "--version") {
+    io.out << common::VersionLine("kestrova") << "\n";
     return 0;
   }
   const Command* c = FindCommand(first);

@@ -22,7 +22,8 @@ class TForm1::TBusyScope {
 // Engine file names are the local 8-bit form of the user's names.
 std::string FileNameBytes(const QString& name);
 
-// The folder of the running program, where the file dialogs open.
+// The folder of the shipped chart and model files, where the file dialogs
+// open: the program's folder in the build tree, share/kestrova when installed.
 QString ProgramFolderName();
 
 }  // namespace workflow_ui

@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/Strings.h"
+#include "common/Folders.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/MainWindowInternal.h"
 #include "workflow/ui/TextBox.h"
@@ -33,7 +33,7 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
 
 }  // namespace
 
-QString ProgramFolderName() { return QString::fromLocal8Bit(common::ProgramFolder().c_str()); }
+QString ProgramFolderName() { return QString::fromLocal8Bit(common::DataFolder().c_str()); }
 
 QWidget* TForm1::BuildStep1() {
   auto* page = new QWidget;

@@ -18,6 +18,7 @@
 
 #include "common/Strings.h"
 #include "common/ui/ProgressWindow.h"
+#include "common/ui/UserFolders.h"
 #include "natal/ui/GeneratorDialog.h"
 #include "natal/ui/ObjSetPicker.h"
 #include "workflow/ui/MainWindow.h"
@@ -27,7 +28,7 @@
 namespace workflow_ui {
 
 TWKestrovaWriteNN::TWKestrovaWriteNN(QWidget* parent)
-    : QDialog(parent), folder_(common::ProgramFolder()) {
+    : QDialog(parent), folder_(common_ui::UserFolder(common::TUserFolderKind::Data)) {
   setObjectName("WKestrovaWriteNN");
   setWindowTitle("Read Neuro Net");
   setModal(true);
@@ -170,24 +171,26 @@ void ShowReadNetwork(TForm1& form) {
   form.Timer1Timer();
 }
 
-void InstallNetworkWindows(TForm1& form, const std::string& folder) {
+void InstallNetworkWindows(TForm1& form, const std::string& networkFolder,
+                           const std::string& optionsFolder) {
   natal_ui::InstallObjectSetPicker(new natal_ui::TDD_ObjSet(&form));
   auto* readDialog = new TWKestrovaWriteNN(&form);
-  readDialog->SetFolder(folder);
+  readDialog->SetFolder(networkFolder);
   auto memory = std::make_shared<natal_ui::TGeneratorMemory>();
 
   TForm1Hooks& hooks = form.Hooks();
-  hooks.Generator = [memory, folder](TForm1& f) {
-    return natal_ui::RunGeneratorDialog(&f, *memory, folder);
+  hooks.Generator = [memory, optionsFolder](TForm1& f) {
+    return natal_ui::RunGeneratorDialog(&f, *memory, optionsFolder);
   };
   hooks.ReadNN = [readDialog](TForm1& f) {
     if (f.Busy() || f.Study().Busy() || f.Study().FLearning) return;
     if (ReadNetworkWithDialog(&f, f.Study(), *readDialog) != TReadNNOutcome::Cancelled)
       ShowReadNetwork(f);
   };
-  hooks.WriteNN = [folder](TForm1& f) {
+  hooks.WriteNN = [networkFolder](TForm1& f) {
     if (f.Busy() || f.Study().Busy() || f.Study().FLearning) return;
-    WriteNetworkWithDialog(&f, f.Study(), QFile::decodeName(QByteArray::fromStdString(folder)));
+    WriteNetworkWithDialog(&f, f.Study(),
+                           QFile::decodeName(QByteArray::fromStdString(networkFolder)));
     f.RepaintGauges();
   };
   hooks.Weights = [](TForm1& f) { ShowWeightsWindow(&f, f.Study()); };

@@ -24,8 +24,8 @@ namespace workflow_ui {
 
 class TForm1;
 
-// "Read Neuro Net": the complete network pairs of one folder (the program
-// folder unless told otherwise), refilled every time it is shown; OK is
+// "Read Neuro Net": the complete network pairs of one folder (the user's
+// data folder unless told otherwise), refilled every time it is shown; OK is
 // enabled (every 300 ms) only while a name is selected. The class keeps its
 // historical name although it is the dialog that READS a network.
 class TWKestrovaWriteNN : public QDialog {
@@ -99,9 +99,17 @@ bool RunEventsGenerator(QWidget* parent, workflow::TStudy& study,
 // picker and the read dialog are created for the program's run, the
 // generator keeps its orbs and planet sets, "Read NN", "Write NN",
 // "Weights" and the generator button get their hooks, and the network
-// diagram fills the box "Neure Net", following networkChanged(). `folder`
-// is where the dialogs look for and write their files (the program folder).
-void InstallNetworkWindows(TForm1& form, const std::string& folder);
+// diagram fills the box "Neure Net", following networkChanged().
+// `networkFolder` is where "Read NN" lists and "Write NN" proposes network
+// pairs; `optionsFolder` holds the generator's defaults ("NatModel.$$$").
+// The program passes the user's data and config folders; never the
+// program's own folder, which is read-only when installed.
+void InstallNetworkWindows(TForm1& form, const std::string& networkFolder,
+                           const std::string& optionsFolder);
+// One folder for both (tests and screenshots use a scratch folder).
+inline void InstallNetworkWindows(TForm1& form, const std::string& folder) {
+  InstallNetworkWindows(form, folder, folder);
+}
 
 // After "Read NN": the model list, "N Hidden" and "Sheme" show the study
 // (without building a new network), the gauges and the diagram repaint.
