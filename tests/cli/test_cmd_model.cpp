@@ -95,8 +95,8 @@ TEST_F(ModelCommand, BadUsageAndFiles) {
   };
   const std::string missing = Path("missing.HYP");
   const Case cases[] = {
-      {"no action", {"model"}, 2, "expects \"generate\" or \"list\""},
-      {"unknown action", {"model", "show"}, 2, "expects \"generate\" or \"list\""},
+      {"no action", {"model"}, 2, "expects \"generate\", \"list\" or \"add\""},
+      {"unknown action", {"model", "show"}, 2, "expects \"generate\", \"list\" or \"add\""},
       {"generate without --out", {"model", "generate"}, 2, "--out FILE.HYP is required"},
       {"missing options file",
        {"model", "generate", "--options", Path("x.natal_events"), "--out", Path("m.HYP")},
