@@ -18,6 +18,7 @@
 
 #include "common/Strings.h"
 #include "common/ui/ProgressWindow.h"
+#include "natal/ui/EditorDialog.h"
 #include "natal/ui/GeneratorDialog.h"
 #include "natal/ui/ObjSetPicker.h"
 #include "workflow/ui/MainWindow.h"
@@ -180,6 +181,9 @@ void InstallNetworkWindows(TForm1& form, const std::string& folder) {
   hooks.Generator = [memory, folder](TForm1& f) {
     return natal_ui::RunGeneratorDialog(&f, *memory, folder);
   };
+  // The model editor's remembered selections, for the program's run.
+  auto editorMemory = std::make_shared<natal::TEditorMemory>();
+  hooks.Editor = [editorMemory](TForm1& f) { return natal_ui::RunEditorDialog(&f, *editorMemory); };
   hooks.ReadNN = [readDialog](TForm1& f) {
     if (f.Busy() || f.Study().Busy() || f.Study().FLearning) return;
     if (ReadNetworkWithDialog(&f, f.Study(), *readDialog) != TReadNNOutcome::Cancelled)

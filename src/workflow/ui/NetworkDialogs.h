@@ -96,8 +96,9 @@ bool RunEventsGenerator(QWidget* parent, workflow::TStudy& study,
 
 // Plugs these windows into the main window, once at start: the object-set
 // picker and the read dialog are created for the program's run, the
-// generator keeps its orbs and planet sets, "Read NN", "Write NN",
-// "Weights" and the generator button get their hooks, and the network
+// generator keeps its orbs and planet sets and the model editor its
+// remembered selections, "Read NN", "Write NN", "Weights", the generator
+// and the editor buttons get their hooks, and the network
 // diagram fills the box "Neure Net", following networkChanged(). `folder`
 // is where the dialogs look for and write their files (the program folder).
 void InstallNetworkWindows(TForm1& form, const std::string& folder);
