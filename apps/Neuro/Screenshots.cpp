@@ -17,6 +17,7 @@
 #include "common/Strings.h"
 #include "common/ui/ProgressWindow.h"
 #include "natal/Generator.h"
+#include "natal/ui/EditorScreenshots.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/MainWindow.h"
 #include "workflow/ui/NetworkDialogs.h"
@@ -150,6 +151,8 @@ int SaveScreenshots(const QString& folder) {
   ok &= Save(form, out, "neuro-analyze.png");
   // The network windows: weights, generator, object-set picker, read dialog.
   ok &= workflow_ui::SaveNnWindowScreenshots(out.path(), form.Study());
+  // The model editor and its status and harmonics dialogs.
+  ok &= natal_ui::SaveEditorScreenshots(out.path());
   form.ReliabilityWindow().close();
   return ok ? 0 : 1;
 }

@@ -35,24 +35,6 @@ void PlanetsInSigns(const TEvSet& planets, std::vector<TEvRecord>& out) {
       out.push_back(PositionEvent(j, {}, TEvSet{s}));
 }
 
-void Phases(bool subdivide, std::vector<TEvRecord>& out) {
-  for (int p = 1; p <= 9; ++p)
-    for (int f = 1; f <= 8; ++f) {
-      TEvRecord r = TEvRecord::Default(ekPhase);
-      r.Phase.F0 = static_cast<std::uint8_t>(p);
-      r.Phase.F2 = TEvSet{f};
-      if (!subdivide) {
-        r.Phase.F3 = TEvSet{1, 2, 3};
-        out.push_back(r);
-        continue;
-      }
-      for (int k = 1; k <= 3; ++k) {
-        r.Phase.F3 = TEvSet{k};
-        out.push_back(r);
-      }
-    }
-}
-
 void Retrogrades(std::vector<TEvRecord>& out) {
   for (int p = 2; p <= 9; ++p) {
     TEvRecord r = TEvRecord::Default(ekMotion);
@@ -133,13 +115,34 @@ void FrontBack(const TEvSet& first, const TEvSet& second, std::vector<TEvRecord>
 
 }  // namespace
 
+void AppendPhaseEvents(const TEvSet& planets, std::uint8_t chart, bool subdivide,
+                       std::vector<TEvRecord>& out) {
+  for (int p = planets.Next(1); p >= 1 && p <= 9; p = planets.Next(p + 1))
+    for (int f = 1; f <= 8; ++f) {
+      TEvRecord r = TEvRecord::Default(ekPhase);
+      r.Phase.F0 = static_cast<std::uint8_t>(p);
+      r.Phase.F1 = chart;
+      r.Phase.F2 = TEvSet{f};
+      if (!subdivide) {
+        r.Phase.F3 = TEvSet{1, 2, 3};
+        out.push_back(r);
+        continue;
+      }
+      for (int k = 1; k <= 3; ++k) {
+        r.Phase.F3 = TEvSet{k};
+        out.push_back(r);
+      }
+    }
+}
+
 std::vector<TEvRecord> GenerateEvents(const TGeneratorOptions& o, const TGeneratorOrbs& orbs,
                                       const TGeneratorSets& sets) {
   std::vector<TEvRecord> out;
   if (o[goHousesInZod]) CuspsInSigns(o, out);
   if (o[goPlanetsInHouses]) PlanetsInHouses(sets.HousePlanets, out);
   if (o[goPlanetsInZod]) PlanetsInSigns(sets.ZodiacPlanets, out);
-  if (o[goPlanetaryPhases]) Phases(o[goActivePhaseSubdiv], out);
+  if (o[goPlanetaryPhases])
+    AppendPhaseEvents(TEvSet::Range(1, 9), NatalChart, o[goActivePhaseSubdiv], out);
   if (o[goPlanetRetrograde]) Retrogrades(out);
   const TEvSet first = FirstAspectObjects(o);
   if (o[goUseAspects] && o[goActiveAspects]) {

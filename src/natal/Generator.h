@@ -97,6 +97,11 @@ inline const TEvSet GeneratorOfferedObjects = TEvSet::Range(0, 9) | TEvSet{30};
 std::vector<TEvRecord> GenerateEvents(const TGeneratorOptions& options, const TGeneratorOrbs& orbs,
                                       const TGeneratorSets& sets);
 
+// Phase events: for each planet of `planets` (1..9 only) and phase 1..8,
+// one event with all parts, or with `subdivide` one per part 1..3.
+void AppendPhaseEvents(const TEvSet& planets, std::uint8_t chart, bool subdivide,
+                       std::vector<TEvRecord>& out);
+
 // Clears the model's events and fills it with GenerateEvents (weight 1, no
 // comment). Header, style and cycle type stay.
 void GenerateModel(const TGeneratorOptions& options, const TGeneratorOrbs& orbs,

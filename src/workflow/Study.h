@@ -249,15 +249,38 @@ class TStudy {
   // A new random network (FRandom) with one input per event of the model,
   // FOptions.HiddenCount hidden neurons and one output.
   void RebuildNetwork();
-  // Open: appends a model file's events, then RebuildNetwork.
-  natal::TEvFileResult OpenModelFile(const std::string& fileName);
+
+  // The model operations below change the model, and rebuild the network,
+  // only when the events really change. When the current network has
+  // learned (NetworkHasLearned), `confirm` is asked DiscardNetworkQuestion()
+  // first; an empty `confirm` agrees. A change marks the groups stale
+  // (their factor vectors were computed for the model before it).
+  enum class TModelChange { Unchanged, Changed, Declined };
+  using TConfirmFn = std::function<bool(const std::string& question)>;
+  // Open: appends a model file's events. A file that cannot be read leaves
+  // the model as it was (the result says why).
+  natal::TEvFileResult OpenModelFile(const std::string& fileName, const TConfirmFn& confirm = {},
+                                     TModelChange* change = nullptr);
   // Generator: the model becomes exactly these events (weight 1, no comment).
-  void ReplaceModelEvents(std::span<const natal::TEvRecord> events);
+  TModelChange ReplaceModelEvents(std::span<const natal::TEvRecord> events,
+                                  const TConfirmFn& confirm = {});
   // Editor: these events appended (weight 1, no comment).
-  void AppendModelEvents(std::span<const natal::TEvRecord> events);
-  // Delete the selected events; Clear the model. Both rebuild the network.
-  void DeleteModelEvents(std::span<const int> indices);
-  void ClearModel();
+  TModelChange AppendModelEvents(std::span<const natal::TEvRecord> events,
+                                 const TConfirmFn& confirm = {});
+  // Delete the selected events; Clear the model.
+  TModelChange DeleteModelEvents(std::span<const int> indices, const TConfirmFn& confirm = {});
+  TModelChange ClearModel(const TConfirmFn& confirm = {});
+  // True when the network has learned since RebuildNetwork or "Randomize
+  // NN" gave it random weights, or came from a network file.
+  bool NetworkHasLearned() const;
+  // "The network has learned N steps; rebuilding it discards them. Continue?"
+  std::string DiscardNetworkQuestion() const;
+  // Learning steps made by the current network since its random weights.
+  std::int64_t NetworkSteps() const { return netSteps_; }
+  // The groups were made for another model (or network size); set by every
+  // change of the model, cleared by "Step 3: Create Randomize Groups".
+  void MarkGroupsStale();
+  bool GroupsStale() const { return groupsStale_; }
   // "N Hidden": a new value rebuilds the network.
   void SetHiddenCount(int hidden);
   // "Sheme": 0 "Non Linear" (Sigmoid), 1 "Simple Linear" (Linear, and
@@ -356,6 +379,12 @@ class TStudy {
   int ThreadCount(int items) const;
   bool busy_ = false;
   common::TRandom seeds_;  // NextSeed()'s stream
+  TModelChange ApplyModelChange(const TConfirmFn& confirm, const std::function<void()>& apply);
+  // The network RebuildNetwork or RandomizeNN last gave random weights, and
+  // the steps learned since; any other network (read from a file) has learned.
+  const neural::TNeuroNet* freshNet_ = nullptr;
+  std::int64_t netSteps_ = 0;
+  bool groupsStale_ = false;
   double MeanDistance();
   double EvaluatePerson(const natal::TNatalPerson& person);
 };

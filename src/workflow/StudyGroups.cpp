@@ -34,6 +34,7 @@ int Percent(int i, int n) {
 
 void TStudy::FreeGroups() {
   if (busy_) return;
+  groupsStale_ = false;
   FLearnYes.clear();
   FLearnNo.clear();
   FTestYes.clear();

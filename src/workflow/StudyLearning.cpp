@@ -104,6 +104,7 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
       c.Output = EvaluatePerson(c);
     }
   }
+  netSteps_ += FStep;
   result.Steps = FStep;
   return result;
 }
@@ -162,6 +163,8 @@ void TStudy::RandomizeNN() {
   if (!FNet) return;
   ResetGroupOutputs();
   FNet->Randomize(FRandom);
+  freshNet_ = FNet.get();
+  netSteps_ = 0;
 }
 
 void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {

@@ -25,38 +25,97 @@ void TStudy::RebuildNetwork() {
   (void)net->BuildNetwork(hidden, 1, FRandom);  // counts are within the network's limits
   net->SetInput(nullptr);
   FNet = std::move(net);
+  freshNet_ = FNet.get();
+  netSteps_ = 0;
 }
 
-natal::TEvFileResult TStudy::OpenModelFile(const std::string& fileName) {
-  if (busy_) return {false, "another operation is under way"};
-  natal::TEvFileResult result = FModel.LoadFromFile(fileName);
+bool TStudy::NetworkHasLearned() const {
+  return FNet && (netSteps_ > 0 || FNet.get() != freshNet_);
+}
+
+std::string TStudy::DiscardNetworkQuestion() const {
+  if (netSteps_ == 0 && FNet && FNet.get() != freshNet_)
+    return "The network was read from a file; rebuilding it discards it. Continue?";
+  return "The network has learned " + std::to_string(netSteps_) +
+         " steps; rebuilding it discards them. Continue?";
+}
+
+void TStudy::MarkGroupsStale() { groupsStale_ = true; }
+
+namespace {
+
+bool Agrees(const TStudy& study, const TStudy::TConfirmFn& confirm) {
+  return !confirm || !study.NetworkHasLearned() || confirm(study.DiscardNetworkQuestion());
+}
+
+}  // namespace
+
+// Every model change ends here once it is known to change the events.
+TStudy::TModelChange TStudy::ApplyModelChange(const TConfirmFn& confirm,
+                                              const std::function<void()>& apply) {
+  if (!Agrees(*this, confirm)) return TModelChange::Declined;
+  apply();
+  MarkGroupsStale();
   RebuildNetwork();
+  return TModelChange::Changed;
+}
+
+natal::TEvFileResult TStudy::OpenModelFile(const std::string& fileName, const TConfirmFn& confirm,
+                                           TModelChange* change) {
+  TModelChange ignored = TModelChange::Unchanged;
+  TModelChange& outcome = change ? *change : ignored;
+  outcome = TModelChange::Unchanged;
+  if (busy_) return {false, "another operation is under way"};
+  natal::TEvList loaded = FModel;
+  natal::TEvFileResult result = loaded.LoadFromFile(fileName);
+  if (!result) return result;
+  // Header, style and cycle type follow the file even when it adds nothing.
+  FModel.Header = loaded.Header;
+  FModel.Style = loaded.Style;
+  FModel.CycType = loaded.CycType;
+  if (loaded.Count() == FModel.Count()) return result;
+  outcome = ApplyModelChange(confirm, [&] { FModel = std::move(loaded); });
   return result;
 }
 
-void TStudy::ReplaceModelEvents(std::span<const natal::TEvRecord> events) {
-  if (busy_) return;
-  FModel.Clear();
-  for (const auto& e : events) FModel.Add(e, {}, 1.0);
-  RebuildNetwork();
+TStudy::TModelChange TStudy::ReplaceModelEvents(std::span<const natal::TEvRecord> events,
+                                                const TConfirmFn& confirm) {
+  if (busy_) return TModelChange::Unchanged;
+  const auto same = [&] {
+    if (static_cast<std::size_t>(FModel.Count()) != events.size()) return false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const natal::TEvEntry& e = FModel.Entry(static_cast<int>(i));
+      if (!(e.Event == events[i]) || e.Comment || e.Weight != 1.0) return false;
+    }
+    return true;
+  };
+  if (same()) return TModelChange::Unchanged;
+  return ApplyModelChange(confirm, [&] {
+    FModel.Clear();
+    for (const auto& e : events) FModel.Add(e, {}, 1.0);
+  });
 }
 
-void TStudy::AppendModelEvents(std::span<const natal::TEvRecord> events) {
-  if (busy_) return;
-  for (const auto& e : events) FModel.Add(e, {}, 1.0);
-  RebuildNetwork();
+TStudy::TModelChange TStudy::AppendModelEvents(std::span<const natal::TEvRecord> events,
+                                               const TConfirmFn& confirm) {
+  if (busy_ || events.empty()) return TModelChange::Unchanged;
+  return ApplyModelChange(confirm, [&] {
+    for (const auto& e : events) FModel.Add(e, {}, 1.0);
+  });
 }
 
-void TStudy::DeleteModelEvents(std::span<const int> indices) {
-  if (busy_) return;
-  FModel.DeleteIndices(indices);
-  RebuildNetwork();
+TStudy::TModelChange TStudy::DeleteModelEvents(std::span<const int> indices,
+                                               const TConfirmFn& confirm) {
+  if (busy_) return TModelChange::Unchanged;
+  const bool any = std::any_of(indices.begin(), indices.end(),
+                               [&](int i) { return i >= 0 && i < FModel.Count(); });
+  if (!any) return TModelChange::Unchanged;
+  return ApplyModelChange(confirm, [&] { FModel.DeleteIndices(indices); });
 }
 
-void TStudy::ClearModel() {
-  if (busy_) return;
-  FModel.Clear();
-  RebuildNetwork();
+TStudy::TModelChange TStudy::ClearModel(const TConfirmFn& confirm) {
+  if (busy_ || FModel.Count() == 0) return TModelChange::Unchanged;
+  return ApplyModelChange(confirm, [&] { FModel.Clear(); });
 }
 
 void TStudy::SetHiddenCount(int hidden) {

@@ -316,12 +316,12 @@ TEST(ModelTab, OpenTwiceDeleteSelectedAndClear) {
   EXPECT_EQ(study.EventCount(), 10);
   EXPECT_EQ(form.Controls().Models->count(), 10);
 
-  // A cancelled open keeps the model and still builds a new network.
+  // A cancelled open keeps the model and the network.
   const neural::TNeuroNet* before = study.FNet.get();
   window_test::WhenModal(&form, [](QDialog* d) { d->reject(); });
   form.Controls().OpenModel->click();
   EXPECT_EQ(study.EventCount(), 10);
-  EXPECT_NE(study.FNet.get(), before);
+  EXPECT_EQ(study.FNet.get(), before);
 
   form.Controls().ClearModel->click();
   EXPECT_EQ(study.EventCount(), 0);

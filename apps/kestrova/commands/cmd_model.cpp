@@ -1,6 +1,7 @@
 // kestrova model generate [--options FILE.natal_events] --out FILE.HYP
 // kestrova model list FILE.HYP: the natal events generator and the event
-// list of a model file, from the command line.
+// list of a model file, from the command line (kestrova model add: see
+// cmd_model_add.cpp).
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,11 @@
 #include "natal/Glyphs.h"
 
 namespace cli {
+
+// kestrova model add (cmd_model_add.cpp).
+std::string ModelAddUsage();
+int RunModelAdd(const std::vector<std::string>& argv, CommandIo& io);
+
 namespace {
 
 using common::JsonString;
@@ -24,6 +30,7 @@ using common::JsonString;
 constexpr const char* kUsage =
     "Usage: kestrova model generate [--options FILE.natal_events] --out FILE.HYP [--json]\n"
     "       kestrova model list FILE.HYP [--json]\n"
+    "       kestrova model add FILE.HYP --page PAGE [options] [--dry-run]\n"
     "\n"
     "generate  builds a model with the natal events generator and writes it as a\n"
     "          model file (an existing file is replaced only once the new one is\n"
@@ -48,6 +55,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit code: 0 on success, 1 when the model file cannot be written, 2 on bad\n"
     "usage or a file that does not exist or cannot be read.\n";
+
+std::string Usage() { return kUsage + ModelAddUsage(); }
 
 std::string Number(double x, const char* format) {
   char buf[64];
@@ -133,6 +142,7 @@ int List(Args& args, CommandIo& io) {
 }
 
 int RunModel(const std::vector<std::string>& argv, CommandIo& io) {
+  if (!argv.empty() && argv.front() == "add") return RunModelAdd(argv, io);
   Args args(argv, {"options", "out"}, {"json"});
   if (!args.Ok()) {
     io.err << "kestrova model: " << args.Error() << "\n";
@@ -147,12 +157,14 @@ int RunModel(const std::vector<std::string>& argv, CommandIo& io) {
     }
     return List(args, io);
   }
-  io.err << "kestrova model: expects \"generate\" or \"list\" (kestrova model --help)\n";
+  io.err << "kestrova model: expects \"generate\", \"list\" or \"add\" (kestrova model --help)\n";
   return 2;
 }
 
-KESTROVA_COMMAND("model", "generate a model of natal events, or list the events of a model file",
-                 kUsage, RunModel);
+KESTROVA_COMMAND("model",
+                 "generate a model of natal events, list the events of a model file, or add "
+                 "events by the model editor's rules",
+                 Usage(), RunModel);
 
 }  // namespace
 }  // namespace cli

@@ -204,6 +204,7 @@ class TForm1 : public QMainWindow {
   QWidget* BuildAnalyze();
   void ConnectOptions();
   void AfterModelChange();
+  workflow::TStudy::TConfirmFn DiscardNetworkConfirm();
   void UpdateReliabilityTexts();
   void KeepTestingBoxesLevel(QSplitter* moved, QSplitter* other);
   workflow::TStudyCallbacks ProgressCallbacks(const QString& text);

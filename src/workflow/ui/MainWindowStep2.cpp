@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
@@ -118,14 +119,23 @@ void TForm1::AfterModelChange() {
   Timer1Timer();
 }
 
+// The question before a trained network is discarded; the study asks it
+// only when a change would really rebuild such a network.
+workflow::TStudy::TConfirmFn TForm1::DiscardNetworkConfirm() {
+  return [this](const std::string& question) {
+    return QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+  };
+}
+
+// A cancelled dialog changes nothing: the model and the network stay.
 void TForm1::SpeedButton2Click() {
   std::optional<std::vector<natal::TEvRecord>> events;
   if (hooks_.Generator) events = hooks_.Generator(*this);
-  if (events)
-    study_.ReplaceModelEvents(*events);
-  else
-    study_.RebuildNetwork();
-  AfterModelChange();
+  if (events && study_.ReplaceModelEvents(*events, DiscardNetworkConfirm()) ==
+                    workflow::TStudy::TModelChange::Changed)
+    AfterModelChange();
 }
 
 void TForm1::SpeedButton13Click() {
@@ -134,48 +144,57 @@ void TForm1::SpeedButton13Click() {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter("Model (*.HYP)");
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-    const natal::TEvFileResult result =
-        study_.OpenModelFile(FileNameBytes(dialog.selectedFiles().constFirst()));
-    if (!result)
-      QMessageBox::critical(this, QString(), QString::fromLocal8Bit(result.Message.c_str()));
-  } else {
-    study_.RebuildNetwork();
-  }
-  AfterModelChange();
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  workflow::TStudy::TModelChange change = workflow::TStudy::TModelChange::Unchanged;
+  const natal::TEvFileResult result = study_.OpenModelFile(
+      FileNameBytes(dialog.selectedFiles().constFirst()), DiscardNetworkConfirm(), &change);
+  if (!result)
+    QMessageBox::critical(this, QString(), QString::fromLocal8Bit(result.Message.c_str()));
+  if (change == workflow::TStudy::TModelChange::Changed) AfterModelChange();
 }
 
 void TForm1::SpeedButton14Click() {
   std::optional<std::vector<natal::TEvRecord>> events;
   if (hooks_.Editor) events = hooks_.Editor(*this);
-  if (events)
-    study_.AppendModelEvents(*events);
-  else
-    study_.RebuildNetwork();
-  AfterModelChange();
+  if (events && study_.AppendModelEvents(*events, DiscardNetworkConfirm()) ==
+                    workflow::TStudy::TModelChange::Changed)
+    AfterModelChange();
 }
 
 void TForm1::BitBtn17Click() {
   std::vector<int> selected;
   for (int row = 0; row < c_.Models->count(); ++row)
     if (c_.Models->item(row)->isSelected()) selected.push_back(row);
-  study_.DeleteModelEvents(selected);
-  AfterModelChange();
+  if (study_.DeleteModelEvents(selected, DiscardNetworkConfirm()) ==
+      workflow::TStudy::TModelChange::Changed)
+    AfterModelChange();
 }
 
 void TForm1::SpeedButton16Click() {
-  study_.ClearModel();
-  AfterModelChange();
+  if (study_.ClearModel(DiscardNetworkConfirm()) == workflow::TStudy::TModelChange::Changed)
+    AfterModelChange();
 }
 
 void TForm1::SpinEdit1Change(int hidden) {
   if (hidden == study_.FOptions.HiddenCount) return;
+  if (study_.NetworkHasLearned() && !DiscardNetworkConfirm()(study_.DiscardNetworkQuestion())) {
+    const QSignalBlocker blocker(c_.NHidden);
+    c_.NHidden->setValue(study_.FOptions.HiddenCount);
+    return;
+  }
   study_.SetHiddenCount(hidden);
   emit networkChanged();
 }
 
 void TForm1::ComboBox1Click(int index) {
   const int hidden = study_.FOptions.HiddenCount;
+  // "Simple Linear" sets "N Hidden" to 1, which rebuilds the network.
+  if (index == 1 && hidden != 1 && study_.NetworkHasLearned() &&
+      !DiscardNetworkConfirm()(study_.DiscardNetworkQuestion())) {
+    const QSignalBlocker blocker(c_.Scheme);
+    c_.Scheme->setCurrentIndex(study_.SchemeIndex());
+    return;
+  }
   study_.SetScheme(index);
   if (study_.FOptions.HiddenCount != hidden) {
     c_.NHidden->blockSignals(true);

@@ -19,6 +19,7 @@
 #include "common/Strings.h"
 #include "common/ui/ProgressWindow.h"
 #include "common/ui/UserFolders.h"
+#include "natal/ui/EditorDialog.h"
 #include "natal/ui/GeneratorDialog.h"
 #include "natal/ui/ObjSetPicker.h"
 #include "workflow/ui/MainWindow.h"
@@ -182,6 +183,9 @@ void InstallNetworkWindows(TForm1& form, const std::string& networkFolder,
   hooks.Generator = [memory, optionsFolder](TForm1& f) {
     return natal_ui::RunGeneratorDialog(&f, *memory, optionsFolder);
   };
+  // The model editor's remembered selections, for the program's run.
+  auto editorMemory = std::make_shared<natal::TEditorMemory>();
+  hooks.Editor = [editorMemory](TForm1& f) { return natal_ui::RunEditorDialog(&f, *editorMemory); };
   hooks.ReadNN = [readDialog](TForm1& f) {
     if (f.Busy() || f.Study().Busy() || f.Study().FLearning) return;
     if (ReadNetworkWithDialog(&f, f.Study(), *readDialog) != TReadNNOutcome::Cancelled)

@@ -97,9 +97,10 @@ bool RunEventsGenerator(QWidget* parent, workflow::TStudy& study,
 
 // Plugs these windows into the main window, once at start: the object-set
 // picker and the read dialog are created for the program's run, the
-// generator keeps its orbs and planet sets, "Read NN", "Write NN",
-// "Weights" and the generator button get their hooks, and the network
-// diagram fills the box "Neure Net", following networkChanged().
+// generator keeps its orbs and planet sets and the model editor its
+// remembered selections, "Read NN", "Write NN", "Weights", the generator
+// and the editor buttons get their hooks, and the network diagram fills the
+// box "Neure Net", following networkChanged().
 // `networkFolder` is where "Read NN" lists and "Write NN" proposes network
 // pairs; `optionsFolder` holds the generator's defaults ("NatModel.$$$").
 // The program passes the user's data and config folders; never the
