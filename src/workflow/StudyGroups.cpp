@@ -59,6 +59,7 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
     d.Testing = FRandom.Uniform() < p / 100;
   }
 
+  groupsModel_ = ModelFingerprint();
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> yes(static_cast<std::size_t>(n)),
       no(static_cast<std::size_t>(n));

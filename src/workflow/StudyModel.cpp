@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "natal/NatalPersonInput.h"
+#include "neural/Limits.h"
 #include "workflow/Study.h"
 
 namespace workflow {
@@ -15,6 +16,15 @@ constexpr int kMaxHidden = 3000;
 void TStudy::RebuildNetwork() {
   if (busy_) return;
   FNet.reset();
+  networkProblem_.clear();
+  if (EventCount() > neural::MaxNeurons) {
+    // Checked here, before a single weight is drawn: a network never has
+    // more inputs than a layer has neurons.
+    networkProblem_ = "No network: the model has " + std::to_string(EventCount()) +
+                      " events, more than the " + std::to_string(neural::MaxNeurons) +
+                      " inputs a network can have. Delete events or clear the model.";
+    return;
+  }
   // The input layer is sized through an empty person over the model, as a
   // forward pass would see it.
   natal::TNatalPerson person = natal::TNatalPerson::Create();
@@ -22,15 +32,19 @@ void TStudy::RebuildNetwork() {
   const natal::TNatalPersonInput input(person);
   auto net = std::make_unique<neural::TNeuroNet>(3, &input, FSettings);
   const int hidden = std::clamp(FOptions.HiddenCount, kMinHidden, kMaxHidden);
-  (void)net->BuildNetwork(hidden, 1, FRandom);  // counts are within the network's limits
+  if (const neural::TNetStatus status = net->BuildNetwork(hidden, 1, FRandom); !status) {
+    networkProblem_ = "No network: " + status.Message;
+    return;
+  }
   net->SetInput(nullptr);
   FNet = std::move(net);
 }
 
 natal::TEvFileResult TStudy::OpenModelFile(const std::string& fileName) {
-  if (busy_) return {false, "another operation is under way"};
+  if (busy_) return {false, BusyMessage};
   natal::TEvFileResult result = FModel.LoadFromFile(fileName);
   RebuildNetwork();
+  if (result && !FNet) return {false, networkProblem_};
   return result;
 }
 

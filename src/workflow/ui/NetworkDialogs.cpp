@@ -187,6 +187,10 @@ void InstallNetworkWindows(TForm1& form, const std::string& folder) {
   };
   hooks.WriteNN = [folder](TForm1& f) {
     if (f.Busy() || f.Study().Busy() || f.Study().FLearning) return;
+    if (f.Study().GroupsStale()) {
+      QMessageBox::warning(&f, "Write NN", workflow::StaleGroupsMessage);
+      return;
+    }
     WriteNetworkWithDialog(&f, f.Study(), QFile::decodeName(QByteArray::fromStdString(folder)));
     f.RepaintGauges();
   };
@@ -196,7 +200,9 @@ void InstallNetworkWindows(TForm1& form, const std::string& folder) {
   auto* diagram = new TNetworkDiagramBox(host);
   if (host->layout()) host->layout()->addWidget(diagram);
   const auto follow = [&form, diagram] {
-    diagram->SetCounts(form.Study().EventCount(), form.Study().FOptions.HiddenCount);
+    const workflow::TStudy& study = form.Study();
+    diagram->SetCounts(study.EventCount(), study.FOptions.HiddenCount);
+    diagram->SetProblem(study.FNet ? QString() : QString::fromStdString(study.NetworkProblem()));
   };
   QObject::connect(&form, &TForm1::networkChanged, diagram, follow);
   follow();
