@@ -134,6 +134,7 @@ int SaveScreenshots(const QString& folder) {
   form.BitBtn1Click();
   // A short run that neither the threshold's message box nor the user ends.
   form.ReliabilityWindow().TestingThresholdEdit()->setValue(80);
+  form.ReliabilityWindow().LearningThresholdEdit()->setValue(99);
   form.Study().FOptions.MaxSteps = kLearningSteps;
   form.Timer1Timer();
   form.SpeedButton3Click();

@@ -232,6 +232,23 @@ void ComputePositions(TAstroChart& c, double siderealRef) {
     if (x != NotComputed) x = Reduced(x - node);
 }
 
+PlutoSource PlutoSourceAt(double T, bool swissEphemeris) {
+  if (!PlutoOutsideSeries(T)) return PlutoSource::Series;
+  return swissEphemeris ? PlutoSource::SwissEphemeris : PlutoSource::SeriesOutsideItsYears;
+}
+
+std::string_view PlutoSourceName(PlutoSource source) {
+  switch (source) {
+    case PlutoSource::SwissEphemeris:
+      return "swiss ephemeris";
+    case PlutoSource::SeriesOutsideItsYears:
+      return "series outside its years";
+    case PlutoSource::Series:
+      break;
+  }
+  return "series";
+}
+
 void ComputeChart(TAstroChart& chart, std::uint8_t mode, double siderealRef) {
   ConvertByMode(chart, mode);
   ComputePositions(chart, siderealRef);

@@ -171,6 +171,20 @@ void ComputePositions(TAstroChart& chart, double siderealRef);
 // guard; other threads' computations do not set it).
 bool ChartBusy();
 
+// Where Pluto's position comes from at chart time T: the built-in series
+// within its years 1897..2050; outside them the Swiss Ephemeris when its
+// library is there (swissEphemeris: SweAvailable()), else the series
+// extended beyond its years, about 0.75 degree off at 1700 and 6.4 degrees
+// at 1000.
+enum class PlutoSource { Series, SwissEphemeris, SeriesOutsideItsYears };
+PlutoSource PlutoSourceAt(double T, bool swissEphemeris);
+// "series", "swiss ephemeris", "series outside its years".
+std::string_view PlutoSourceName(PlutoSource source);
+// The one line that says so, for the message of a program.
+inline constexpr std::string_view ApproximatePlutoText =
+    "Pluto before 1897 or after 2050 is computed without the Swiss Ephemeris library, from a "
+    "series made for 1897..2050 (0.75 degree off at 1700, 6.4 degrees at 1000)";
+
 // 40 seconds in chart-time units: the step of the motion computation.
 inline constexpr double MotionStep = 1.2675235125e-08;
 

@@ -79,8 +79,18 @@ bool ToDay11or21(const Changes& c, const Moment& m) {
 }
 bool ToOddDay(const Changes& c, const Moment& m) { return c.Day && m.Day % 2 == 1 && m.Day >= 3; }
 
+std::string YearTickLabel(const DateAxisYearTicks& years, const Moment& m) {
+  if (m.Year % years.Label == 0) return YearText(m);
+  if (years.Large > 0 && m.Year % years.Large == 0) return Large;
+  if (years.Small > 0 && m.Year % years.Small == 0) return Small;
+  return {};
+}
+
 // The label by the rules of the level, largest unit first.
-std::string LevelLabel(int level, const Changes& c, const Moment& m) {
+std::string LevelLabel(int level, const Changes& c, const Moment& m,
+                       const DateAxisYearTicks& years) {
+  if ((level == 0 || level == 1) && years.Label > 0)
+    return c.Year ? YearTickLabel(years, m) : std::string();
   switch (level) {
     case 0:
       if (!c.Year) return {};
@@ -197,12 +207,45 @@ int DateAxisLevel(double span) {
   return 0;
 }
 
-std::string DateAxisLabel(int level, DateAxisFlags& flags, double step, double t) {
+DateAxisYearTicks ChooseYearTicks(double pixelsPerYear, double labelSpacing) {
+  DateAxisYearTicks y;
+  if (!(pixelsPerYear > 0) || !std::isfinite(pixelsPerYear)) return y;
+  // 1, then 10, 20, 50, 100, 200, 500 ...: decades before twos and fives.
+  long long label = 1;
+  for (long long decade = 10; label * pixelsPerYear < labelSpacing && decade < 1000000000;
+       decade *= 10) {
+    for (long long m : {1, 2, 5}) {
+      label = decade * m;
+      if (label * pixelsPerYear >= labelSpacing) break;
+    }
+  }
+  y.Label = static_cast<int>(label);
+  if (label > 1) {
+    long long leading = label;
+    while (leading % 10 == 0) leading /= 10;
+    y.Large = static_cast<int>(leading == 5 ? label / 5 : label / 2);
+  }
+  const long long coarsest = y.Large > 0 ? y.Large : label;
+  for (long long unit = 1; unit < coarsest; unit *= 10) {
+    for (long long m : {1, 2, 5}) {
+      const long long small = unit * m;
+      if (small >= coarsest || coarsest % small != 0) continue;
+      if (small * pixelsPerYear >= 4.0) {
+        y.Small = static_cast<int>(small);
+        return y;
+      }
+    }
+  }
+  return y;
+}
+
+std::string DateAxisLabel(int level, DateAxisFlags& flags, double step, double t,
+                          const DateAxisYearTicks& years) {
   if (!Usable(t) || !Usable(t - step)) return {};
   const Moment cur = Split(t);
   const Changes c = Compare(Split(t - step), cur);
   CollectFlags(level, c, cur, flags);
-  return LevelLabel(level, c, cur);
+  return LevelLabel(level, c, cur, years);
 }
 
 DateAxisGeometry DateAxisLayout(const AxisRect& rect, double zoneHours, double end, double start,
@@ -229,10 +272,13 @@ DateAxisGeometry DateAxisLayout(const AxisRect& rect, double zoneHours, double e
   const double step = span / width;
   const double cosE = std::cos(DateAxisGeometry::LabelEscapement * std::numbers::pi / 180.0);
   const double sinE = std::sin(DateAxisGeometry::LabelEscapement * std::numbers::pi / 180.0);
+  DateAxisYearTicks years;
+  if (g.Level == 0 || g.Level == 1)
+    years = ChooseYearTicks(width / (span / (365.25 * OneDay)), g.LabelFontHeight / sinE + s);
 
   for (int x = rect.Left; x <= rect.Right; ++x) {
     const double t = start + zone + static_cast<double>(x - rect.Left) / width * span;
-    const std::string label = DateAxisLabel(g.Level, g.Flags, step, t);
+    const std::string label = DateAxisLabel(g.Level, g.Flags, step, t, years);
     if (label.empty()) continue;
     if (label == Small) {
       g.Ticks.push_back({x, 2 * s / 3, DateTickKind::Small});

@@ -25,11 +25,28 @@ using DateAxisFlags = std::bitset<3>;
 // otherwise (and for a span that is not a number) 0.
 int DateAxisLevel(double span);
 
+// The year ticks of the two coarsest levels (0 and 1) when they follow the
+// width of the axis: a label every Label years, a large tick every Large
+// years and a small tick every Small years (0: none). Label 0: the level's
+// own rule (level 0: centuries, large ticks at fifties; level 1: decades,
+// large ticks at fives, small ticks at every year).
+struct DateAxisYearTicks {
+  int Label = 0, Large = 0, Small = 0;
+};
+
+// The year ticks for an axis of `pixelsPerYear`: the first label step of 1,
+// 10, 20, 50, 100, 200, 500, 1000 ... years whose labels stand at least
+// `labelSpacing` pixels apart; large ticks halfway (a fifth of a 50-step),
+// small ticks at the finest of 1, 2, 5, 10 ... years at least 4 pixels apart.
+DateAxisYearTicks ChooseYearTicks(double pixelsPerYear, double labelSpacing);
+
 // The label of the pixel at moment t (a local chart time) at the given
 // level: empty, "*" (small tick), "**" (large tick) or a text (a year,
 // "MM.01", "MM.DD", "HH:00 AM", "HH:MM PM"), by what changed between
 // t - step (the previous pixel) and t. Adds to `flags` what the axis crossed.
-std::string DateAxisLabel(int level, DateAxisFlags& flags, double step, double t);
+// `years` replaces the year rule of levels 0 and 1 when its Label is set.
+std::string DateAxisLabel(int level, DateAxisFlags& flags, double step, double t,
+                          const DateAxisYearTicks& years = {});
 
 struct AxisRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -81,7 +98,10 @@ using LabelWidthFn = std::function<double(std::string_view text)>;
 
 // The axis for the chart times start .. end shown in `rect`, with local
 // times zoneHours east of UT, on a surface of pixelsPerInch (96 normally).
-// The level is chosen from the span covered by three pixels at 96 dpi. Every
+// The level is chosen from the span covered by three pixels at 96 dpi; at
+// levels 0 and 1 the years labelled follow the width (ChooseYearTicks with
+// the spacing rotated labels need: label height / sin(escapement) + s), so
+// that a century shown in 300 pixels still labels every decade. Every
 // pixel column from Left to Right inclusive gets DateAxisLabel. The caption
 // names the date of start + zone: the year when the flags are {1} or {1, 2},
 // "D Mon. YYYY" when no flag was set, nothing otherwise. An empty or

@@ -33,9 +33,15 @@ double EquatorAscendant(double rDeg, double eps) {
 
 }  // namespace
 
-HouseSystem HouseSystemFor(double sexagesimalLatitude) {
-  if (std::fabs(sexagesimalLatitude) > PolarLatitude &&
-      PolarFallbackAutomatic.load(std::memory_order_relaxed))
+std::string PolarChartsText(int count) {
+  return std::to_string(count) + (count == 1 ? " chart" : " charts") +
+         " above 66 degrees of latitude: " + (count == 1 ? "its" : "their") +
+         " houses are twelve East Points, and " + (count == 1 ? "its" : "their") +
+         " \"Asc\" is the East Point";
+}
+
+HouseSystem HouseSystemFor(double sexagesimalLatitude, PolarHouses polar) {
+  if (std::fabs(sexagesimalLatitude) > PolarLatitude && polar == PolarHouses::TwelveEastPoints)
     return HouseSystem::TwelveEastPoints;
   return HouseSystem::Topocentric;
 }
@@ -85,10 +91,10 @@ HouseCusps TwelveEastPointCusps(const common::TBirthData& birth, double siteLon,
   return cusps;
 }
 
-HouseCusps ComputeHouses(const common::TBirthData& birth, double T, double siteLon,
-                         double siteLat) {
+HouseCusps ComputeHouses(const common::TBirthData& birth, double T, double siteLon, double siteLat,
+                         PolarHouses polar) {
   const double eps = TrueObliquity(T);
-  HouseSystem system = HouseSystemFor(birth.Latitude);
+  HouseSystem system = HouseSystemFor(birth.Latitude, polar);
   // With the fallback switched off the topocentric circles still need a
   // finite tan(latitude): the poles themselves take the East Points.
   if (system == HouseSystem::Topocentric && std::fabs(siteLat) >= 89.9999)

@@ -7,7 +7,8 @@
 // decimal degrees; T is the Universal chart time.
 
 #include <array>
-#include <atomic>
+#include <string>
+#include <string_view>
 
 #include "astro/AstroChart.h"
 
@@ -20,16 +21,38 @@ enum class HouseSystem : int {
   TwelveEastPoints = 9,  // the fallback at polar latitudes
 };
 
-// Whether charts above 66 degrees of latitude silently take the twelve East
-// Points. Set (the default) in every program of this system, which never asks
-// the user. When cleared, the topocentric system is computed at every
-// latitude short of the poles themselves.
-inline std::atomic<bool> PolarFallbackAutomatic{true};
+// What charts above 66 degrees of latitude take: the twelve East Points
+// (every program of this system; the "Asc" of such a chart is the East
+// Point), or the topocentric system at every latitude short of the poles
+// themselves.
+enum class PolarHouses { TwelveEastPoints, Topocentric };
+
+// The name of the first cusp of a chart whose houses are the twelve East
+// Points, where other charts have "Asc".
+inline constexpr std::string_view PolarAscName = "East Point";
+
+// The name a chart shows for object `code` (ObjectName), "East Point" for
+// the first cusp when `polarFallback`.
+constexpr std::string_view ShownObjectName(int code, bool polarFallback) {
+  return polarFallback && code == ObjAsc ? PolarAscName : ObjectName(code);
+}
+
+// What the houses of `count` charts above 66 degrees of latitude are, in
+// one line: "<count> charts above 66 degrees of latitude: their houses are
+// twelve East Points, and their "Asc" is the East Point".
+std::string PolarChartsText(int count);
 
 // The system ComputeHouses uses for a raw sexagesimal latitude: the twelve
-// East Points when |latitude| > 66.0000 (66 degrees 00') and the fallback is
-// automatic, else the topocentric system.
-HouseSystem HouseSystemFor(double sexagesimalLatitude);
+// East Points when |latitude| > 66.0000 (66 degrees 00') and `polar` says
+// so, else the topocentric system.
+HouseSystem HouseSystemFor(double sexagesimalLatitude,
+                           PolarHouses polar = PolarHouses::TwelveEastPoints);
+
+// True when a chart's houses are the twelve East Points because of its
+// latitude (the default rule above 66 degrees).
+inline bool PolarFallback(const common::TBirthData& birth) {
+  return HouseSystemFor(birth.Latitude) == HouseSystem::TwelveEastPoints;
+}
 
 // Right ascension of the midheaven, degrees, not reduced:
 // 15 (6.6460659 + 2400.051262 T + 0.00002581 T^2 + UT hours of T) + lon.
@@ -51,7 +74,8 @@ HouseCusps TwelveEastPointCusps(const common::TBirthData& birth, double siteLon,
 // Cusps 1..12 of the chart at T for the site (decimal degrees). The birth
 // data give the raw sexagesimal latitude for the polar test and, at polar
 // latitudes, the birth moment. Cusps may lie outside [0, 360).
-HouseCusps ComputeHouses(const common::TBirthData& birth, double T, double siteLon, double siteLat);
+HouseCusps ComputeHouses(const common::TBirthData& birth, double T, double siteLon, double siteLat,
+                         PolarHouses polar = PolarHouses::TwelveEastPoints);
 
 // The ecliptic point with right ascension RAMC + 90 (degrees, in (-180, 180]).
 double EastPoint(double T, double siteLon);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "astro/AstroChart.h"
+#include "astro/Houses.h"
 #include "common/CodePages.h"
 #include "common/Json.h"
 
@@ -73,6 +75,10 @@ std::string StudyText(const TStudy& s, const TRunFigures& run) {
   os << "Steps: " << run.Learn.Steps << " (" << LearnEndName(run.Learn.End) << ")\n";
   if (!run.Learn.Message.empty()) os << run.Learn.Message << "\n";
   os << "Seed: " << run.Seed << "\n";
+  if (const int polar = s.PolarChartCount(); polar > 0) os << astro::PolarChartsText(polar) << "\n";
+  if (const int pluto = s.ApproximatePlutoCount(); pluto > 0)
+    os << pluto << (pluto == 1 ? " chart" : " charts") << ": " << astro::ApproximatePlutoText
+       << "\n";
   return os.str();
 }
 
@@ -102,6 +108,8 @@ std::string StudyJson(const TStudy& s, const TRunFigures& run) {
   field("pValue", run.Testing.PValue);
   os << "\"shuffles\":" << run.Testing.Shuffles << ',';
   field("finalTestReliability", run.Testing.Reliability);
+  os << "\"polarCharts\":" << s.PolarChartCount()
+     << ",\"approximatePlutoCharts\":" << s.ApproximatePlutoCount() << ',';
   os << "\"end\":";
   JsonString(os, LearnEndName(run.Learn.End));
   os << ",\"learnHistory\":";

@@ -19,13 +19,16 @@ struct TRunFigures {
 
 // The group sizes, the four averages in points, both reliabilities, the
 // "I don't know" level with its minimum and maximum, AUC, p-value, steps
-// and seed, one per line.
+// and seed, one per line; then, when the set has such charts, how many are
+// above 66 degrees of latitude and how many have an approximate Pluto.
 std::string StudyText(const TStudy& study, const TRunFigures& run);
 
 // One JSON object: the summary's fields under their own names ("LearnYesW",
 // ... "Linear"), "groups" {"learnYes", "learnNo", "testYes", "testNo"},
 // "steps", "seed", "auc", "pValue", "learnHistory", "testHistory" (percent),
-// and "end", "shuffles", "finalTestReliability".
+// and "end", "shuffles", "finalTestReliability", "polarCharts" (charts above
+// 66 degrees of latitude, whose houses are twelve East Points) and
+// "approximatePlutoCharts" (Pluto from the series outside its years).
 std::string StudyJson(const TStudy& study, const TRunFigures& run);
 
 // One line per analysed chart: "<name>  WEIGHT=<points> points".

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "astro/AstroChart.h"
+#include "astro/Houses.h"
+#include "astro/SwissBridge.h"
 #include "astro/TimeScales.h"
 #include "neural/Limits.h"
 #include "workflow/OrderedParallel.h"
@@ -16,10 +19,20 @@ std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-std::string LearningFinishedMessage(double testReliabilityPercent) {
+namespace {
+std::string FinishedMessage(const char* what, double percent) {
   char number[64];
-  std::snprintf(number, sizeof number, "%5.1f", testReliabilityPercent);
-  return std::string("The learning process is finished.The reliability is ") + number + "%";
+  std::snprintf(number, sizeof number, "%5.1f", percent);
+  return std::string("The learning process is finished.The ") + what + " is " + number + "%";
+}
+}  // namespace
+
+std::string LearningFinishedMessage(double testReliabilityPercent) {
+  return FinishedMessage("reliability", testReliabilityPercent);
+}
+
+std::string LearningThresholdMessage(double learningReliabilityPercent) {
+  return FinishedMessage("learning reliability", learningReliabilityPercent);
 }
 
 std::string WithExtension(const std::string& fileName, const std::string& extension) {
@@ -60,6 +73,7 @@ TStudy::TStudy(std::uint64_t seed)
       FTargets(neural::MaxNeurons, 0.0),
       FRandom(seed),
       seeds_(seed ^ 0x5EED5EED5EED5EEDull) {
+  FSwissEphemeris = astro::SweAvailable();
   FSummary.LearnYesW = 50;
   FSummary.TestYesW = 50;
   FSummary.LearnNoW = 50;
@@ -80,7 +94,34 @@ bool TStudy::CanCreateGroups() const { return !busy_ && ChartCount() > 10 && Eve
 
 bool TStudy::CanLearn() const {
   return CanCreateGroups() && !FLearnYes.empty() && !FLearnNo.empty() && !FTestYes.empty() &&
-         !FTestNo.empty();
+         !FTestNo.empty() && FNet && !GroupsStale();
+}
+
+std::string TStudy::ModelFingerprint() const {
+  // The event texts name every parameter an event is evaluated with; an
+  // event of weight 0 yields 0 whatever it says.
+  std::vector<std::string> lines;
+  FModel.ListTo(lines);
+  std::string print;
+  for (int i = 0; i < FModel.Count(); ++i) {
+    print += FModel.Entry(i).Weight != 0 ? '+' : '0';
+    if (static_cast<std::size_t>(i) < lines.size()) print += lines[static_cast<std::size_t>(i)];
+    print += '\n';
+  }
+  return print;
+}
+
+bool TStudy::GroupsStale() const {
+  const bool groups =
+      !FLearnYes.empty() || !FLearnNo.empty() || !FTestYes.empty() || !FTestNo.empty();
+  return groups && groupsModel_ && *groupsModel_ != ModelFingerprint();
+}
+
+TOperationResult TStudy::NetworkReady() const {
+  if (busy_) return {false, BusyMessage};
+  if (!FNet) return {false, networkProblem_.empty() ? "there is no network" : networkProblem_};
+  if (GroupsStale()) return {false, StaleGroupsMessage};
+  return {};
 }
 
 bool TStudy::CanCleanCharts() const { return !busy_ && !FCharts.empty(); }
@@ -90,6 +131,7 @@ bool TStudy::HiddenCountEnabled() const {
 }
 
 std::string TStudy::ChartStatusText() const {
+  if (FCharts.empty()) return "0 Charts";
   char text[160];
   std::snprintf(text, sizeof text, "%d Charts <T>=%.2f days Min=%.2f", ChartCount(),
                 FMeanDistance / astro::OneDay, FMinDistance / astro::OneDay);
@@ -114,6 +156,21 @@ std::vector<natal::TNatalPerson>& TStudy::Group(TGroup group) {
 
 const std::vector<natal::TNatalPerson>& TStudy::Group(TGroup group) const {
   return const_cast<TStudy*>(this)->Group(group);
+}
+
+int TStudy::PolarChartCount() const {
+  int count = 0;
+  for (const auto& chart : FCharts)
+    count += astro::PolarFallback(chartdata::ComputableBirthData(chart));
+  return count;
+}
+
+int TStudy::ApproximatePlutoCount() const {
+  int count = 0;
+  for (const auto& chart : FCharts)
+    count += astro::PlutoSourceAt(ChartMoment(chart), FSwissEphemeris) ==
+             astro::PlutoSource::SeriesOutsideItsYears;
+  return count;
 }
 
 int TStudy::ThreadCount(int items) const { return WorkerCount(FThreads, items); }

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -89,10 +90,13 @@ struct TStudyOptions {
   int HiddenCount = 24;          // "N Hidden", 1..3000
   double TestGroupPercent = 20;  // "Test Group=" ... "%", 1..95
   TMixChoice Mix = TMixChoice::YearMonth;
-  int RecalculateAfter = 500;         // "Recalculate after" ... "Steps", 10..1000000
-  double RandomizeTestDT = 0.1;       // "dT=" ... "<T>", 0..10
-  double StopTestReliability = 25;    // "Stop when learning if TESTING reliability>" ... "%", 1..80
-  double StopLearnReliability = 85;   // shown by the reliability window; no run reads it
+  int RecalculateAfter = 500;       // "Recalculate after" ... "Steps", 10..1000000
+  double RandomizeTestDT = 0.1;     // "dT=" ... "<T>", 0..10
+  double StopTestReliability = 25;  // "Stop when learning if TESTING reliability>" ... "%", 1..80
+  // "Stop when learning if LEARNING reliability>" ... "%", 1..99; none: the
+  // run never stops on the learning reliability (the command line's choice;
+  // the window sets its control's value).
+  std::optional<double> StopLearnReliability;
   std::int64_t MaxSteps = 100000000;  // the learning run's step limit
   int SpanPoints = 1000;              // "N Points", 10..50000
 };
@@ -100,18 +104,45 @@ struct TStudyOptions {
 // The outcome of reading a chart file into the study.
 struct TChartLoadResult {
   chartdata::ChartFileStatus Status = chartdata::ChartFileStatus::Ok;
-  int Added = 0;           // charts appended
-  int Unread = 0;          // records that could not be read (skipped)
-  std::string StatusText;  // "<file> file loaded", also when nothing could be read
-  std::string Error;       // one line when Status is not Ok
-  bool Refused = false;    // another operation was under way: nothing read
+  int Added = 0;   // charts appended
+  int Unread = 0;  // records that could not be read (skipped)
+  // "<file> file loaded" when every record was read; "<n> charts loaded, <m>
+  // records skipped (see details)" when some were skipped; the error when
+  // the file could not be read at all.
+  std::string StatusText;
+  std::string Error;                 // one line when Status is not Ok
+  std::vector<std::string> Skipped;  // "record <n>: <reason>" (or "line <n>: ...") per skipped one
+  bool Refused = false;              // another operation was under way: nothing read
+};
+
+// The result of reading `fileName` into `contents`: counts, the status
+// text and one detail line per skipped record.
+TChartLoadResult DescribeChartLoad(const std::string& fileName,
+                                   const chartdata::TChartFileContents& contents);
+// The result of a load refused while another operation runs: nothing read.
+TChartLoadResult RefusedChartLoad();
+
+// The refusal of learning, the analyses and "Write NN" on groups made for
+// another model.
+inline constexpr const char* StaleGroupsMessage =
+    "The model changed after the groups were made: create the groups again (Step 3)";
+
+// The refusal of an operation while another one runs.
+inline constexpr const char* BusyMessage = "another operation is under way";
+
+// The outcome of an operation that can be refused.
+struct TOperationResult {
+  bool Ok = true;
+  std::string Message;  // why, when !Ok
+  explicit operator bool() const { return Ok; }
 };
 
 // Why a learning run ended.
 enum class TLearnEnd {
-  NotStarted,  // a group is empty or there is no network: nothing happened
+  NotStarted,  // a group is empty, there is no network or the groups are
+               // stale (Message says so): nothing happened
   Break,       // FBreak was set
-  Threshold,   // the testing reliability reached StopTestReliability
+  Threshold,   // the testing or learning reliability reached its stop threshold
   StepLimit,   // MaxSteps steps were made
   Error,       // a learning step failed (Message says how)
 };
@@ -125,13 +156,13 @@ struct TLearnResult {
 // The message of a run stopped by the testing threshold:
 // "The learning process is finished.The reliability is " + "%5.1f" + "%".
 std::string LearningFinishedMessage(double testReliabilityPercent);
+// The message of a run stopped by the learning threshold:
+// "The learning process is finished.The learning reliability is " + "%5.1f" + "%".
+std::string LearningThresholdMessage(double learningReliabilityPercent);
 
-// Outcome of writing or reading a network pair (.NN1 network, .NN2 model).
-struct TNetFileResult {
-  bool Ok = true;
-  std::string Message;  // names the file and the fault when !Ok
-  explicit operator bool() const { return Ok; }
-};
+// Outcome of writing or reading a network pair (.NN1 network, .NN2 model);
+// the message names the file and the fault.
+using TNetFileResult = TOperationResult;
 
 // The file name with its extension replaced by `extension` (".NN1"), or
 // extended with it when it has none: "study.txt" -> "study.NN1".
@@ -200,12 +231,13 @@ class TStudy {
   int EventCount() const { return FModel.Count(); }
   bool CanUseModelButtons() const;  // generator, open, editor: more than 10 charts
   bool CanCreateGroups() const;     // more than 10 charts and more than 5 events
-  bool CanLearn() const;            // and none of the four groups empty
-  bool CanCleanCharts() const;      // "Del Double Charts", "Delete close Charts": charts loaded
+  bool CanLearn() const;        // and none of the four groups empty, a network, groups not stale
+  bool CanCleanCharts() const;  // "Del Double Charts", "Delete close Charts": charts loaded
   bool PanelsEnabled() const { return !FLearning && !busy_; }  // Step 1 and Step 2 button panels
   bool Busy() const { return busy_; }                          // a long operation is under way
   bool HiddenCountEnabled() const;  // "N Hidden": input-to-hidden kind is not Linear
-  // "<n> Charts <T>=<days, 2 decimals> days Min=<days, 2 decimals>"
+  // "<n> Charts <T>=<days, 2 decimals> days Min=<days, 2 decimals>"; "0 Charts"
+  // without charts.
   std::string ChartStatusText() const;
   // "<n> Events"
   std::string EventsText() const;
@@ -217,13 +249,16 @@ class TStudy {
   // Two non-empty arguments: empties FCharts, loads the chart file when it
   // exists (then UpdateChartStatistics), and replaces the model by the model
   // file when it exists (then RebuildNetwork). Anything else loads nothing.
-  void LoadCommandLine(const std::string& chartFile, const std::string& modelFile);
+  // The result of reading the chart file; none when it was not read.
+  std::optional<TChartLoadResult> LoadCommandLine(const std::string& chartFile,
+                                                  const std::string& modelFile);
   // FMeanDistance from 5 N random pairs (FRandom); FMinDistance from the
   // sorted chart times, 1e15 with fewer than two charts.
   void UpdateChartStatistics();
   // FChartMoments, FChartHours and the shown interval from FCharts.
   void RefreshDistributions();
-  // "Clear": every chart removed, both distributions emptied.
+  // "Clear": every chart removed, with every figure of the set: <T>, Min,
+  // both distributions and the interval shown.
   void ClearCharts();
   // "Delete": the chart at `index` removed (nothing outside the list), then
   // UpdateChartStatistics. The window refreshes its list.
@@ -245,10 +280,24 @@ class TStudy {
   // The chart time (UT) of a record.
   static double ChartMoment(const chartdata::TChartRecord& chart);
 
+  // Charts of FCharts above 66 degrees of latitude, whose houses are the
+  // twelve East Points (the "Asc" is the East Point).
+  int PolarChartCount() const;
+  // Charts of FCharts whose Pluto comes from the built-in series outside
+  // its years 1897..2050 (no Swiss Ephemeris: see FSwissEphemeris).
+  int ApproximatePlutoCount() const;
+  // Whether the Swiss Ephemeris library gives Pluto outside the series'
+  // years; set from astro::SweAvailable() at construction.
+  bool FSwissEphemeris = false;
+
   // ---- Model and network --------------------------------------------------
   // A new random network (FRandom) with one input per event of the model,
-  // FOptions.HiddenCount hidden neurons and one output.
+  // FOptions.HiddenCount hidden neurons and one output. When the model has
+  // more events than a network has inputs (neural::MaxNeurons) there is no
+  // network and NetworkProblem() says why.
   void RebuildNetwork();
+  // Why there is no network after the last RebuildNetwork; empty otherwise.
+  const std::string& NetworkProblem() const { return networkProblem_; }
 
   // The model operations below change the model, and rebuild the network,
   // only when the events really change. When the current network has
@@ -258,7 +307,8 @@ class TStudy {
   enum class TModelChange { Unchanged, Changed, Declined };
   using TConfirmFn = std::function<bool(const std::string& question)>;
   // Open: appends a model file's events. A file that cannot be read leaves
-  // the model as it was (the result says why).
+  // the model as it was (the result says why); not Ok either when no network
+  // could be built for the new model.
   natal::TEvFileResult OpenModelFile(const std::string& fileName, const TConfirmFn& confirm = {},
                                      TModelChange* change = nullptr);
   // Generator: the model becomes exactly these events (weight 1, no comment).
@@ -277,10 +327,6 @@ class TStudy {
   std::string DiscardNetworkQuestion() const;
   // Learning steps made by the current network since its random weights.
   std::int64_t NetworkSteps() const { return netSteps_; }
-  // The groups were made for another model (or network size); set by every
-  // change of the model, cleared by "Step 3: Create Randomize Groups".
-  void MarkGroupsStale();
-  bool GroupsStale() const { return groupsStale_; }
   // "N Hidden": a new value rebuilds the network.
   void SetHiddenCount(int hidden);
   // "Sheme": 0 "Non Linear" (Sigmoid), 1 "Simple Linear" (Linear, and
@@ -304,11 +350,18 @@ class TStudy {
   // The list lines of a group (Describe of each person) and its hint "<n> Charts".
   std::vector<std::string> GroupLines(TGroup group) const;
   std::string GroupHint(TGroup group) const;
+  // The groups hold factor vectors of another model than FModel (events
+  // changed since step 3, or "Read NN" brought another model). Learning,
+  // the analyses and "Write NN" are refused with StaleGroupsMessage until
+  // step 3 makes the groups again. False without groups.
+  bool GroupsStale() const;
 
   // ---- Learning run and reliability ---------------------------------------
-  // "Step 4 : Learn Neuro Net" with FOptions' recalculation, threshold and
-  // step limit. Nothing happens (NotStarted) while a group is empty or
-  // there is no network.
+  // "Step 4 : Learn Neuro Net" with FOptions' recalculation, thresholds and
+  // step limit, each read again at every step (a control changed during the
+  // run takes effect at once). Nothing happens (NotStarted) while a group
+  // is empty, there is no network or the groups are stale (then with
+  // StaleGroupsMessage).
   TLearnResult LearnNeuroNet(const TLearnCallbacks& callbacks = {});
   // The four averages, both reliabilities, the histories and FSummary.
   void UpdateReliability();
@@ -329,15 +382,17 @@ class TStudy {
   // Every testing person once through the current network (answers not
   // stored in the persons), the ROC AUC, and the permutation p-value of the
   // reliability over `shuffles` shufflings of the "Yes"/"No" labels drawn
-  // from `seed`. Needs a network; empty figures otherwise.
+  // from `seed`. Needs a network and groups that are not stale; empty
+  // figures otherwise.
   TTestingEvaluation EvaluateTestingGroups(std::uint64_t seed, int shuffles = 10000);
 
   // ---- Analysis -------------------------------------------------------------
   // "Load Charts": appends a file's charts, then every answer back to 0.
   TChartLoadResult LoadAnalysisCharts(const std::string& fileName);
   void ClearAnalysisCharts();
-  // "Analyze": one answer per chart into FAnalysisWeights. Nothing without a network.
-  void Analyze(const TStudyCallbacks& callbacks = {});
+  // "Analyze": one answer per chart into FAnalysisWeights. Refused without
+  // a network and on stale groups.
+  TOperationResult Analyze(const TStudyCallbacks& callbacks = {});
   // "<name>  WEIGHT=" (cut to 109 characters) "<100 w, 2 decimals> points".
   std::vector<std::string> AnalysisLines() const;
   // The start span: "No Name 1", the given local date and sexagesimal time
@@ -349,12 +404,14 @@ class TStudy {
   void SetSpanEnd(const common::TBirthData& birth);
   // The chart time of point a of n (0 at "TMin", n - 1 at "TMax").
   double SpanMoment(int a, int n) const;
-  // "Calculate": FOptions.SpanPoints answers into FSpanCurve. Nothing without a network.
-  void CalculateSpan(const TStudyCallbacks& callbacks = {});
+  // "Calculate": FOptions.SpanPoints answers into FSpanCurve. Refused
+  // without a network and on stale groups.
+  TOperationResult CalculateSpan(const TStudyCallbacks& callbacks = {});
 
   // ---- Network files and weights ---------------------------------------
   // "Write NN": ComputeDontKnowLevel, then name.NN1 (network with FSummary)
-  // and name.NN2 (the model). Nothing (and not Ok) without a network.
+  // and name.NN2 (the model). Nothing (and not Ok) without a network or on
+  // stale groups.
   TNetFileResult WriteNN(const std::string& fileName, const TStudyCallbacks& callbacks = {});
   // "Read NN": the network of name.NN1 (FSummary and the activation kinds
   // from its header) and the model of name.NN2; "N Hidden" shows the
@@ -384,7 +441,14 @@ class TStudy {
   // the steps learned since; any other network (read from a file) has learned.
   const neural::TNeuroNet* freshNet_ = nullptr;
   std::int64_t netSteps_ = 0;
-  bool groupsStale_ = false;
+  std::string networkProblem_;
+  // ModelFingerprint() when step 3 made the groups; none for groups made
+  // otherwise (their model is not known, so they are never called stale).
+  std::optional<std::string> groupsModel_;
+  std::string ModelFingerprint() const;
+  // Ok when a network exists, no operation runs and the groups are not
+  // stale; else the reason.
+  TOperationResult NetworkReady() const;
   double MeanDistance();
   double EvaluatePerson(const natal::TNatalPerson& person);
 };

@@ -28,21 +28,11 @@ int Percent(int i, int n) {
 }  // namespace
 
 TChartLoadResult TStudy::LoadAnalysisCharts(const std::string& fileName) {
-  TChartLoadResult result;
-  if (busy_) {
-    result.Refused = true;
-    result.Status = chartdata::ChartFileStatus::CannotOpen;
-    result.Error = "another operation is under way";
-    return result;
-  }
-  chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
-  result.Status = contents.Status;
-  result.Error = contents.Error;
-  result.Unread = static_cast<int>(contents.Unread.size());
-  if (contents.Status == chartdata::ChartFileStatus::Ok) {
-    result.Added = static_cast<int>(contents.Records.size());
+  if (busy_) return RefusedChartLoad();
+  const chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
+  TChartLoadResult result = DescribeChartLoad(fileName, contents);
+  if (contents.Status == chartdata::ChartFileStatus::Ok)
     FAnalysisCharts.insert(FAnalysisCharts.end(), contents.Records.begin(), contents.Records.end());
-  }
   FAnalysisWeights.Clear();
   for (std::size_t i = 0; i < FAnalysisCharts.size(); ++i) FAnalysisWeights.Add(0);
   return result;
@@ -54,8 +44,8 @@ void TStudy::ClearAnalysisCharts() {
   FAnalysisWeights.Clear();
 }
 
-void TStudy::Analyze(const TStudyCallbacks& callbacks) {
-  if (busy_ || !FNet) return;
+TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
+  if (TOperationResult ready = NetworkReady(); !ready) return ready;
   const int n = static_cast<int>(FAnalysisCharts.size());
   while (FAnalysisWeights.Count() < n) FAnalysisWeights.Add(0);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
@@ -80,6 +70,7 @@ void TStudy::Analyze(const TStudyCallbacks& callbacks) {
         FAnalysisWeights.Put(i, EvaluatePerson(p));
         p = natal::TNatalPerson{};
       });
+  return {};
 }
 
 std::vector<std::string> TStudy::AnalysisLines() const {
@@ -134,10 +125,10 @@ double TStudy::SpanMoment(int a, int n) const {
   return t0 + a * (astro::ChartUT(FSpanEnd) - t0) / (n - 1);
 }
 
-void TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
-  if (busy_) return;
+TOperationResult TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
+  if (busy_) return {false, BusyMessage};
   FSpanCurve.Clear();
-  if (!FNet) return;
+  if (TOperationResult ready = NetworkReady(); !ready) return ready;
   const int n = std::max(1, FOptions.SpanPoints);
   const double eventMoment = natal::EventMomentFromName(FSpanName);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
@@ -166,6 +157,7 @@ void TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
         FSpanCurve.Add(EvaluatePerson(p));
         p = natal::TNatalPerson{};
       });
+  return {};
 }
 
 }  // namespace workflow

@@ -55,32 +55,68 @@ double TStudy::ChartMoment(const chartdata::TChartRecord& chart) {
   return astro::ChartUT(chartdata::ComputableBirthData(chart));
 }
 
-TChartLoadResult TStudy::LoadChartFile(const std::string& fileName) {
+TChartLoadResult DescribeChartLoad(const std::string& fileName,
+                                   const chartdata::TChartFileContents& contents) {
   TChartLoadResult result;
-  if (busy_) {
-    result.Refused = true;
-    result.Status = chartdata::ChartFileStatus::CannotOpen;
-    result.Error = "another operation is under way";
-    return result;
-  }
-  chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
   result.Status = contents.Status;
   result.Error = contents.Error;
-  result.Unread = static_cast<int>(contents.Unread.size());
-  if (contents.Status == chartdata::ChartFileStatus::Ok) {
-    result.Added = static_cast<int>(contents.Records.size());
-    FCharts.insert(FCharts.end(), contents.Records.begin(), contents.Records.end());
+  if (contents.Status != chartdata::ChartFileStatus::Ok) {
+    result.StatusText =
+        contents.Error.empty() ? fileName + ": the file could not be read" : contents.Error;
+    return result;
   }
-  result.StatusText = fileName + " file loaded";
+  result.Added = static_cast<int>(contents.Records.size());
+  result.Unread = static_cast<int>(contents.Unread.size());
+  const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;
+  for (const chartdata::TUnreadRecord& u : contents.Unread) {
+    std::string reason;
+    switch (u.Result) {
+      case chartdata::ReadIoError:
+        reason = "cut short or unreadable (reading stopped there)";
+        break;
+      case chartdata::ReadBadLine:
+        reason = "not a chart line";
+        break;
+      default:
+        reason = "not read (result " + std::to_string(u.Result) + ")";
+    }
+    result.Skipped.push_back((lines ? "line " : "record ") + std::to_string(u.Position) + ": " +
+                             reason);
+  }
+  if (result.Unread == 0)
+    result.StatusText = fileName + " file loaded";
+  else
+    result.StatusText = std::to_string(result.Added) + " charts loaded, " +
+                        std::to_string(result.Unread) + " records skipped (see details)";
+  return result;
+}
+
+TChartLoadResult RefusedChartLoad() {
+  TChartLoadResult result;
+  result.Refused = true;
+  result.Status = chartdata::ChartFileStatus::CannotOpen;
+  result.Error = BusyMessage;
+  result.StatusText = BusyMessage;
+  return result;
+}
+
+TChartLoadResult TStudy::LoadChartFile(const std::string& fileName) {
+  if (busy_) return RefusedChartLoad();
+  const chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
+  TChartLoadResult result = DescribeChartLoad(fileName, contents);
+  if (contents.Status == chartdata::ChartFileStatus::Ok)
+    FCharts.insert(FCharts.end(), contents.Records.begin(), contents.Records.end());
   RefreshDistributions();
   return result;
 }
 
-void TStudy::LoadCommandLine(const std::string& chartFile, const std::string& modelFile) {
-  if (busy_ || chartFile.empty() || modelFile.empty()) return;
+std::optional<TChartLoadResult> TStudy::LoadCommandLine(const std::string& chartFile,
+                                                        const std::string& modelFile) {
+  if (busy_ || chartFile.empty() || modelFile.empty()) return std::nullopt;
   FCharts.clear();
+  std::optional<TChartLoadResult> loaded;
   if (FileExists(chartFile)) {
-    LoadChartFile(chartFile);
+    loaded = LoadChartFile(chartFile);
     UpdateChartStatistics();
   }
   if (FileExists(modelFile)) {
@@ -88,6 +124,7 @@ void TStudy::LoadCommandLine(const std::string& chartFile, const std::string& mo
     FModel.LoadFromFile(modelFile);
     RebuildNetwork();
   }
+  return loaded;
 }
 
 double TStudy::MeanDistance() {
@@ -137,6 +174,10 @@ void TStudy::ClearCharts() {
   FCharts.clear();
   FChartMoments.Clear();
   FChartHours.Clear();
+  FMeanDistance = 0;
+  FMinDistance = 0;
+  FViewMin = 0;
+  FViewMax = 0;
 }
 
 void TStudy::DeleteChart(int index) {

@@ -34,7 +34,6 @@ int Percent(int i, int n) {
 
 void TStudy::FreeGroups() {
   if (busy_) return;
-  groupsStale_ = false;
   FLearnYes.clear();
   FLearnNo.clear();
   FTestYes.clear();
@@ -60,6 +59,7 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
     d.Testing = FRandom.Uniform() < p / 100;
   }
 
+  groupsModel_ = ModelFingerprint();
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> yes(static_cast<std::size_t>(n)),
       no(static_cast<std::size_t>(n));

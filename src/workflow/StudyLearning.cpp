@@ -43,6 +43,10 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
   if (busy_ || FLearnYes.empty() || FLearnNo.empty() || FTestYes.empty() || FTestNo.empty() ||
       !FNet)
     return result;
+  if (GroupsStale()) {
+    result.Message = StaleGroupsMessage;
+    return result;
+  }
 
   ResetCorrections();
   FStep = 0;
@@ -53,7 +57,10 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
   const TBusyScope busy(*this);
 
   TBreather breather(callbacks.Breathe);
-  const std::int64_t recalculate = std::max(1, FOptions.RecalculateAfter);
+  // "Recalculate after" may change during the run (the window's event loop
+  // runs in Breathe): the next recalculation comes that many steps after
+  // the last one. Unchanged, it falls on its multiples.
+  std::int64_t lastRecalculation = 0;
   const auto learnYes = static_cast<std::int64_t>(FLearnYes.size());
   const auto learnNo = static_cast<std::int64_t>(FLearnNo.size());
   // One half whenever step 3 made the groups; kept general.
@@ -68,12 +75,19 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
       result.End = TLearnEnd::Break;
       break;
     }
-    if (step % recalculate == 0) {
+    if (step - lastRecalculation >= std::max(1, FOptions.RecalculateAfter)) {
+      lastRecalculation = step;
       UpdateReliability();
       if (callbacks.Recalculated) callbacks.Recalculated();
       if (FOptions.StopTestReliability <= FTestReliability) {
         result.End = TLearnEnd::Threshold;
         result.Message = LearningFinishedMessage(FTestReliability);
+        break;
+      }
+      const double learning = 100 * FSummary.LearnReliability;
+      if (FOptions.StopLearnReliability && *FOptions.StopLearnReliability <= learning) {
+        result.End = TLearnEnd::Threshold;
+        result.Message = LearningThresholdMessage(learning);
         break;
       }
     }
@@ -212,7 +226,7 @@ void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
 
 TTestingEvaluation TStudy::EvaluateTestingGroups(std::uint64_t seed, int shuffles) {
   TTestingEvaluation e;
-  if (busy_ || !FNet) return e;
+  if (!NetworkReady()) return e;
   for (const auto& p : FTestYes) e.YesAnswers.push_back(EvaluatePerson(p));
   for (const auto& p : FTestNo) e.NoAnswers.push_back(EvaluatePerson(p));
   e.YesCount = static_cast<int>(e.YesAnswers.size());

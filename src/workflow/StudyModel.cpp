@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "workflow/NatalPersonInput.h"
+#include "neural/Limits.h"
 #include "workflow/Study.h"
 
 namespace workflow {
@@ -15,6 +16,15 @@ constexpr int kMaxHidden = 3000;
 void TStudy::RebuildNetwork() {
   if (busy_) return;
   FNet.reset();
+  networkProblem_.clear();
+  if (EventCount() > neural::MaxNeurons) {
+    // Checked here, before a single weight is drawn: a network never has
+    // more inputs than a layer has neurons.
+    networkProblem_ = "No network: the model has " + std::to_string(EventCount()) +
+                      " events, more than the " + std::to_string(neural::MaxNeurons) +
+                      " inputs a network can have. Delete events or clear the model.";
+    return;
+  }
   // The input layer is sized through an empty person over the model, as a
   // forward pass would see it.
   natal::TNatalPerson person = natal::TNatalPerson::Create();
@@ -22,7 +32,10 @@ void TStudy::RebuildNetwork() {
   const TNatalPersonInput input(person);
   auto net = std::make_unique<neural::TNeuroNet>(3, &input, FSettings);
   const int hidden = std::clamp(FOptions.HiddenCount, kMinHidden, kMaxHidden);
-  (void)net->BuildNetwork(hidden, 1, FRandom);  // counts are within the network's limits
+  if (const neural::TNetStatus status = net->BuildNetwork(hidden, 1, FRandom); !status) {
+    networkProblem_ = "No network: " + status.Message;
+    return;
+  }
   net->SetInput(nullptr);
   FNet = std::move(net);
   freshNet_ = FNet.get();
@@ -40,8 +53,6 @@ std::string TStudy::DiscardNetworkQuestion() const {
          " steps; rebuilding it discards them. Continue?";
 }
 
-void TStudy::MarkGroupsStale() { groupsStale_ = true; }
-
 namespace {
 
 bool Agrees(const TStudy& study, const TStudy::TConfirmFn& confirm) {
@@ -55,7 +66,6 @@ TStudy::TModelChange TStudy::ApplyModelChange(const TConfirmFn& confirm,
                                               const std::function<void()>& apply) {
   if (!Agrees(*this, confirm)) return TModelChange::Declined;
   apply();
-  MarkGroupsStale();
   RebuildNetwork();
   return TModelChange::Changed;
 }
@@ -65,7 +75,7 @@ natal::TEvFileResult TStudy::OpenModelFile(const std::string& fileName, const TC
   TModelChange ignored = TModelChange::Unchanged;
   TModelChange& outcome = change ? *change : ignored;
   outcome = TModelChange::Unchanged;
-  if (busy_) return {false, "another operation is under way"};
+  if (busy_) return {false, BusyMessage};
   natal::TEvList loaded = FModel;
   natal::TEvFileResult result = loaded.LoadFromFile(fileName);
   if (!result) return result;
@@ -75,6 +85,7 @@ natal::TEvFileResult TStudy::OpenModelFile(const std::string& fileName, const TC
   FModel.CycType = loaded.CycType;
   if (loaded.Count() == FModel.Count()) return result;
   outcome = ApplyModelChange(confirm, [&] { FModel = std::move(loaded); });
+  if (outcome == TModelChange::Changed && !FNet) return {false, networkProblem_};
   return result;
 }
 

@@ -25,8 +25,9 @@ TNetFileResult Fail(std::string message) { return {false, std::move(message)}; }
 }  // namespace
 
 TNetFileResult TStudy::WriteNN(const std::string& fileName, const TStudyCallbacks& callbacks) {
-  if (busy_) return Fail("another operation is under way");
+  if (busy_) return Fail(BusyMessage);
   if (!FNet) return Fail("there is no network to write");
+  if (GroupsStale()) return Fail(StaleGroupsMessage);
   ComputeDontKnowLevel(callbacks);
   const std::string netFile = WithExtension(fileName, ".NN1");
   if (const neural::TNetStatus status = FNet->SaveToFile(netFile, FSummary); !status)
@@ -37,7 +38,7 @@ TNetFileResult TStudy::WriteNN(const std::string& fileName, const TStudyCallback
 }
 
 TNetFileResult TStudy::ReadNN(const std::string& fileName) {
-  if (busy_) return Fail("another operation is under way");
+  if (busy_) return Fail(BusyMessage);
   const std::string netFile = WithExtension(fileName, ".NN1");
   const std::string modelFile = WithExtension(fileName, ".NN2");
   std::error_code ec;
@@ -61,6 +62,7 @@ TNetFileResult TStudy::ReadNN(const std::string& fileName) {
                 " events but the network " + std::to_string(net->LayerSize(1)) + " inputs");
   }
   FNet = std::move(net);
+  networkProblem_.clear();
   FModel = std::move(model);
   FSummary = summary;
   FOptions.HiddenCount = FNet->LayerSize(2);

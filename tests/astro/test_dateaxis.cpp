@@ -167,6 +167,47 @@ TEST(DateAxisLayout, EightyYearsLabelDecadesWithLargeTicksAtFives) {
   EXPECT_EQ(g.Caption, "");
 }
 
+// A long span in a narrow axis labels what its width allows, decades
+// before twos and fives: 1900..2023 (the demonstration's earthquakes) in
+// the 300 pixels of the default window labels every decade, not one year.
+TEST(DateAxisLayout, YearLabelsFollowTheWidth) {
+  const double start = At(1900, 1, 2, 0), end = At(2023, 12, 30, 0);
+  struct Row {
+    int width;
+    std::vector<std::string> labels;
+  } rows[] = {
+      {310,
+       {"1900", "1910", "1920", "1930", "1940", "1950", "1960", "1970", "1980", "1990", "2000",
+        "2010", "2020"}},
+      {120, {"1900", "1920", "1940", "1960", "1980", "2000", "2020"}},
+      {2200, {}},  // every year: checked by count below
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.width);
+    const astro::DateAxisGeometry g =
+        astro::DateAxisLayout({0, 100, row.width, 150}, 0, end, start);
+    std::vector<std::string> labels;
+    for (const auto& l : g.Labels) labels.push_back(l.Text);
+    if (row.width == 2200) {
+      EXPECT_EQ(labels.size(), 2024u - 1900u);  // 1900 (the first pixel) .. 2023
+      continue;
+    }
+    EXPECT_EQ(labels, row.labels);
+    // Neighbouring labels stand at least the rotated label's height apart.
+    for (std::size_t i = 1; i < g.Labels.size(); ++i)
+      EXPECT_GE(g.Labels[i].X - g.Labels[i - 1].X, g.LabelFontHeight);
+  }
+  const astro::DateAxisYearTicks decades = astro::ChooseYearTicks(2.5, 17);
+  EXPECT_EQ(decades.Label, 10);
+  EXPECT_EQ(decades.Large, 5);
+  EXPECT_EQ(decades.Small, 0);  // a year is 2.5 pixels, five years are the large ticks
+  const astro::DateAxisYearTicks fifties = astro::ChooseYearTicks(0.5, 17);
+  EXPECT_EQ(fifties.Label, 50);
+  EXPECT_EQ(fifties.Large, 10);
+  EXPECT_EQ(fifties.Small, 0);
+  EXPECT_EQ(astro::ChooseYearTicks(20, 17).Label, 1);
+}
+
 TEST(DateAxisLayout, InsideOneMinuteNoBoundaryAndTheFullDateAsCaption) {
   const double start = At(1987, 6, 15, 12 + 10 / 3600.0), end = At(1987, 6, 15, 12 + 50 / 3600.0);
   const astro::DateAxisGeometry g = astro::DateAxisLayout(Rect700(), 0, end, start);

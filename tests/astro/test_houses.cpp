@@ -197,7 +197,6 @@ TEST(Houses, VectorRuleAgreesWithTheClosedFormulaBelowSixtyFiveDegrees) {
 }
 
 TEST(Houses, PolarFallbackStartsAboveSixtySixDegreesSharp) {
-  ASSERT_TRUE(astro::PolarFallbackAutomatic.load());
   const double T = astro::LocalToChartTime(1975, 6, 21, 10.3, 3.0);
   const double lon = 33.0;
   struct Row {
@@ -234,18 +233,24 @@ TEST(Houses, PolarFallbackStartsAboveSixtySixDegreesSharp) {
   }
 }
 
-TEST(Houses, WithoutTheAutomaticFallbackPolarChartsStayTopocentric) {
-  astro::PolarFallbackAutomatic = false;
+TEST(Houses, WithoutTheFallbackPolarChartsStayTopocentric) {
+  constexpr auto topocentric = astro::PolarHouses::Topocentric;
   const common::TBirthData b = Birth(1990, 12, 1, 12.0, 1.0, 69.3900, 18.5700);
-  EXPECT_EQ(astro::HouseSystemFor(b.Latitude), astro::HouseSystem::Topocentric);
+  EXPECT_EQ(astro::HouseSystemFor(b.Latitude, topocentric), astro::HouseSystem::Topocentric);
+  EXPECT_TRUE(astro::PolarFallback(b));
   const double T = astro::ChartUT(b);
-  const HouseCusps c =
-      astro::ComputeHouses(b, T, common::SexToDec(b.Longitude), common::SexToDec(b.Latitude));
-  astro::PolarFallbackAutomatic = true;
+  const double lon = common::SexToDec(b.Longitude), lat = common::SexToDec(b.Latitude);
+  const HouseCusps c = astro::ComputeHouses(b, T, lon, lat, topocentric);
   for (double x : c) EXPECT_TRUE(std::isfinite(x));
   EXPECT_NEAR(common::ArcDistance(c[3] - c[9]), 180.0, 1e-9);
-  // The pole itself has no house circles and falls back whatever the switch.
-  const HouseCusps pole = astro::ComputeHouses(Birth(1990, 12, 1, 12, 1, 90, 0), T, 0, 90.0);
+  // The choice travels with the call: the default of the same chart is
+  // still the twelve East Points.
+  EXPECT_LT(common::ArcDistance(astro::ComputeHouses(b, T, lon, lat)[0] - astro::EastPoint(T, lon)),
+            1e-9);
+  EXPECT_GT(common::ArcDistance(c[0] - astro::EastPoint(T, lon)), 1.0);
+  // The pole itself has no house circles and falls back whatever the choice.
+  const HouseCusps pole =
+      astro::ComputeHouses(Birth(1990, 12, 1, 12, 1, 90, 0), T, 0, 90.0, topocentric);
   for (double x : pole) EXPECT_TRUE(std::isfinite(x));
 }
 

@@ -9,6 +9,7 @@
 #include "../chartdata/ChartFixtures.h"
 #include "CliTestSupport.h"
 #include "astro/AstroChart.h"
+#include "astro/SwissBridge.h"
 #include "astro/TimeScales.h"
 #include "chartdata/ChartRecord.h"
 #include "commands/Command.h"
@@ -88,8 +89,54 @@ TEST(ChartCommand, JsonHoldsTheDefaultObjectsWithMotionAndTheCusps) {
   std::string houses = "\"houses\":[";
   for (int h = 1; h <= 12; ++h)
     houses += (h > 1 ? "," : "") + Shortest(c.Lon[astro::CuspObject(h)]);
-  EXPECT_NE(r.out.find(houses + "]}"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(houses + "],\"polarFallback\":false,\"plutoSource\":\"series\"}"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(r.out.find("1e+10"), std::string::npos);
+}
+
+// Above 66 degrees the houses are twelve East Points: the output says so,
+// and the first cusp is named for what it is. Pluto says where it comes
+// from; outside 1897..2050 without the Swiss Ephemeris standard error says
+// once that it is approximate.
+TEST(ChartCommand, PolarChartsAndPlutoSayWhatTheyRestOn) {
+  struct Row {
+    const char* date;
+    const char* lat;
+    bool polar;
+  } rows[] = {{"1990-12-01", "69.65", true},
+              {"1990-12-01", "-66.5", true},
+              {"1990-12-01", "66", false},
+              {"1700-06-15", "50.45", false},
+              {"2100-01-01", "78.22", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.date) + " at " + row.lat);
+    const std::vector<std::string> base = {"chart", "--date", row.date, "--time", "12:00", "--zone",
+                                           "1",     "--lat",  row.lat,  "--lon",  "18.95"};
+    std::vector<std::string> json = base;
+    json.push_back("--json");
+    const CliRun r = Kestrova(json);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("\"polarFallback\":") + (row.polar ? "true" : "false")),
+              std::string::npos);
+    EXPECT_EQ(r.out.find("{\"id\":18,\"name\":\"East Point\"") != std::string::npos, row.polar);
+    EXPECT_EQ(r.out.find("{\"id\":18,\"name\":\"Asc\"") != std::string::npos, !row.polar);
+    EXPECT_EQ(r.err.find("houses are twelve East Points") != std::string::npos, row.polar);
+
+    const CliRun table = Kestrova(base);
+    ASSERT_EQ(table.code, 0);
+    EXPECT_EQ(table.out.find("\n18\tEast Point\t") != std::string::npos, row.polar);
+
+    const int year = std::stoi(row.date);
+    const bool outside = year < 1897 || year > 2050;
+    const std::string source(astro::PlutoSourceName(
+        outside ? (astro::SweAvailable() ? astro::PlutoSource::SwissEphemeris
+                                         : astro::PlutoSource::SeriesOutsideItsYears)
+                : astro::PlutoSource::Series));
+    EXPECT_NE(r.out.find("\"plutoSource\":\"" + source + "\""), std::string::npos) << r.out;
+    const bool warned = r.err.find("without the Swiss Ephemeris library") != std::string::npos;
+    EXPECT_EQ(warned, outside && !astro::SweAvailable());
+  }
 }
 
 TEST(ChartCommand, TableListsEveryObjectWithDashesForWhatHasNoValue) {

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "LauncherWindow.h"
 #include "converter/ui/ConverterWindow.h"
@@ -87,6 +90,56 @@ TEST_F(ConverterWindowTest, ClickReadsTheFileAndShowsNamesErrorsAndCount) {
   EXPECT_TRUE(window.ErrorBox()->isHidden());
   EXPECT_EQ(window.statusBar()->currentMessage(), "1 records");
   EXPECT_TRUE(shownErrors.isEmpty());
+}
+
+// The file list answers the keyboard: the arrow keys read the file they
+// move to, Enter reads the current one.
+TEST_F(ConverterWindowTest, ArrowsAndEnterReadFilesToo) {
+  window.FormatList()->setCurrentRow(5);
+  QListWidget* files = window.FileList();
+  ASSERT_EQ(Texts(files), (QStringList{"CLEAN.ZBS", "people.zbs"}));
+  files->setFocus();
+  files->setCurrentRow(0);
+  QTest::keyClick(files, Qt::Key_Down);
+  EXPECT_EQ(files->currentRow(), 1);
+  EXPECT_EQ(Texts(window.NamesList()), (QStringList{"Ann", QString::fromUtf8("Петр")}));
+  QTest::keyClick(files, Qt::Key_Up);
+  EXPECT_EQ(Texts(window.NamesList()), QStringList{"Bob"});
+  window.ReadFile(dir.filePath("people.zbs"));
+  ASSERT_EQ(window.NamesList()->count(), 2);
+  QTest::keyClick(files, Qt::Key_Return);  // CLEAN.ZBS is still the current file
+  EXPECT_EQ(Texts(window.NamesList()), QStringList{"Bob"});
+  EXPECT_TRUE(shownErrors.isEmpty());
+}
+
+// The folder tree opens at the folder whose files are listed and scrolls it
+// into view, and the folder's path is written in full under the tree.
+TEST_F(ConverterWindowTest, TheTreeShowsTheListedFolderAndItsPath) {
+  QDir deep(dir.path());
+  ASSERT_TRUE(deep.mkpath("a/b/c/d"));
+  const QString folder = QDir::cleanPath(deep.filePath("a/b/c/d"));
+  Write(folder + "/deep.zbs", "Bob; 3.4.1970; 11:30; -5:00; Boston; 42N21; 71W03\r\n");
+  window.FormatList()->setCurrentRow(5);
+  window.SetFolder(folder);
+  EXPECT_EQ(window.FolderPath()->text(), QDir::toNativeSeparators(folder));
+  EXPECT_EQ(Texts(window.FileList()), QStringList{"deep.zbs"});
+  QTreeView* tree = window.FolderTree();
+  const auto* model = tree->model();
+  // The tree fills in the background: poll until the folder is current and
+  // in view, for up to a minute.
+  QModelIndex current;
+  const auto shown = [&] {
+    current = tree->currentIndex();
+    if (!current.isValid() ||
+        model->data(current, QFileSystemModel::FilePathRole).toString() != folder)
+      return false;
+    const QRect r = tree->visualRect(current);
+    return r.isValid() && tree->viewport()->rect().contains(r.center());
+  };
+  for (int i = 0; i < 6000 && !shown(); ++i) QTest::qWait(10);
+  EXPECT_TRUE(shown());
+  for (QModelIndex p = current.parent(); p.isValid(); p = p.parent())
+    EXPECT_TRUE(tree->isExpanded(p)) << model->data(p).toString().toStdString();
 }
 
 TEST_F(ConverterWindowTest, ConvertButtonsAskForANameAndWriteWithTheirExtension) {

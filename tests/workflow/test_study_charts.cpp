@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "StudyFixtures.h"
 #include "astro/TimeScales.h"
 #include "workflow/Study.h"
@@ -66,14 +68,81 @@ TEST(StudyCharts, LoadingAppendsAndReportsTheFile) {
   EXPECT_EQ(s.FCharts[4], s.FCharts[0]);
   EXPECT_EQ(s.FChartMoments.Count(), 8);
 
-  // Another kind of file, or no file at all: nothing added, the text still says loaded.
+  // Another kind of file, or no file at all: nothing added, and the text is
+  // the error that names the file, never "file loaded".
   for (const std::string& name : {dir.File("a.txt"), dir.File("missing.qnt")}) {
+    SCOPED_TRACE(name);
     const auto r = s.LoadChartFile(name);
     EXPECT_EQ(r.Added, 0);
     EXPECT_NE(r.Status, chartdata::ChartFileStatus::Ok);
-    EXPECT_EQ(r.StatusText, name + " file loaded");
+    EXPECT_FALSE(r.Error.empty());
+    EXPECT_EQ(r.StatusText, r.Error);
+    EXPECT_EQ(r.StatusText.find("file loaded"), std::string::npos);
+    EXPECT_NE(r.StatusText.find(name), std::string::npos);
     EXPECT_EQ(s.ChartCount(), 8);
   }
+}
+
+// Records the reader skipped are counted in the status text and listed,
+// each with its number and reason.
+TEST(StudyCharts, SkippedRecordsAreCountedAndListed) {
+  ScratchDir dir;
+  const std::string file = dir.File("a.ddd");
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs(
+      "A 1.6.1990.12:0000\r\nB 2.6.1990.12:0000\r\nC 3.6.1990.12:0000\r\n"
+      "this is not a chart line\r\nD 4.6.1990.12:0000\r\nE 5.6.1990.12:0000\r\n"
+      "broken 1.x.1990\r\n",
+      f);
+  std::fclose(f);
+  TStudy s;
+  const auto r = s.LoadChartFile(file);
+  EXPECT_EQ(r.Status, chartdata::ChartFileStatus::Ok);
+  EXPECT_EQ(r.Added, 5);
+  EXPECT_EQ(r.Unread, 2);
+  EXPECT_EQ(s.ChartCount(), 5);
+  EXPECT_EQ(r.StatusText, "5 charts loaded, 2 records skipped (see details)");
+  EXPECT_EQ(r.Skipped,
+            (std::vector<std::string>{"line 4: not a chart line", "line 7: not a chart line"}));
+}
+
+// "Clear" takes every figure of the set with it: no "<T>" or "Min" of a set
+// that is gone, no distribution, no interval.
+TEST(StudyCharts, ClearTakesEveryFigureOfTheSet) {
+  TStudy s;
+  SetCharts(s, DailyCharts(20));
+  ASSERT_GT(s.FMeanDistance, 0);
+  ASSERT_NE(s.ChartStatusText(), "0 Charts");
+  s.ClearCharts();
+  EXPECT_EQ(s.ChartCount(), 0);
+  EXPECT_EQ(s.ChartStatusText(), "0 Charts");
+  EXPECT_EQ(s.FMeanDistance, 0);
+  EXPECT_EQ(s.FMinDistance, 0);
+  EXPECT_EQ(s.FChartMoments.Count(), 0);
+  EXPECT_EQ(s.FChartHours.Count(), 0);
+  EXPECT_EQ(s.FViewMin, 0);
+  EXPECT_EQ(s.FViewMax, 0);
+}
+
+// Charts above 66 degrees, whose houses are twelve East Points, and charts
+// whose Pluto comes from the series outside its years are counted.
+TEST(StudyCharts, PolarChartsAndApproximatePlutoAreCounted) {
+  TStudy s;
+  std::vector<chartdata::TChartRecord> charts = DailyCharts(3);  // 50 deg 18' N
+  charts.push_back(Chart(1990, 6, 1, 12, "Tromso", 1, 69.39, 18.57));
+  charts.push_back(Chart(1990, 6, 1, 12, "Antarctic", 0, -66.01, 0));
+  charts.push_back(Chart(1990, 6, 1, 12, "Arctic circle", 0, 66.00, 0));
+  charts.push_back(Chart(1700, 6, 1, 12, "Old"));
+  charts.push_back(Chart(2051, 1, 1, 12, "Future", 0, 70.0, 0));
+  SetCharts(s, charts);
+  EXPECT_EQ(s.PolarChartCount(), 3);
+  s.FSwissEphemeris = false;
+  EXPECT_EQ(s.ApproximatePlutoCount(), 2);
+  s.FSwissEphemeris = true;
+  EXPECT_EQ(s.ApproximatePlutoCount(), 0);
+  s.ClearCharts();
+  EXPECT_EQ(s.PolarChartCount(), 0);
 }
 
 TEST(StudyCharts, CommandLineLoadsOnlyWithTwoArguments) {

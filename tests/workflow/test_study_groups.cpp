@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "StudyFixtures.h"
@@ -278,6 +280,90 @@ TEST(StudyBusy, NothingChangesUnderARunningOperation) {
   EXPECT_EQ(s.FLearnYes.size(), groups);
   EXPECT_EQ(s.FNet->LayerSize(2), 24);
   EXPECT_TRUE(s.CanCreateGroups());
+}
+
+// Groups hold the factor vectors of the model they were made for. Every way
+// the model can change after step 3 leaves them stale: learning, the
+// analyses and "Write NN" are refused with one message, "Step 4" is off,
+// and step 3 makes them good again. What leaves the model alone does not.
+TEST(StudyStaleGroups, AModelChangeRefusesLearningAnalysesAndWriteNN) {
+  ScratchDir dir;
+  {
+    // A network pair of another model (the Moon in the signs).
+    TStudy other(4);
+    other.FModel = SignModel(astro::ObjMoon);
+    other.RebuildNetwork();
+    ASSERT_TRUE(other.WriteNN(dir.File("moon")));
+    TStudy same(4);
+    same.FModel = SignModel(astro::ObjSun);
+    same.RebuildNetwork();
+    ASSERT_TRUE(same.WriteNN(dir.File("sun")));
+    natal::TEvList more = SignModel(astro::ObjMars);
+    ASSERT_TRUE(more.SaveToFile(dir.File("mars.HYP")));
+  }
+  const natal::TEvList moon = SignModel(astro::ObjMoon);
+  const std::vector<natal::TEvRecord> moonEvents = [&] {
+    std::vector<natal::TEvRecord> e;
+    for (const auto& entry : moon.Entries()) e.push_back(entry.Event);
+    return e;
+  }();
+  struct Change {
+    const char* name;
+    std::function<void(TStudy&)> apply;
+    bool stale;
+  } changes[] = {
+      {"delete one event", [](TStudy& s) { s.DeleteModelEvents(std::vector<int>{0}); }, true},
+      {"generator", [&](TStudy& s) { s.ReplaceModelEvents(moonEvents); }, true},
+      {"editor", [&](TStudy& s) { s.AppendModelEvents(moonEvents); }, true},
+      {"open a model", [&](TStudy& s) { ASSERT_TRUE(s.OpenModelFile(dir.File("mars.HYP"))); },
+       true},
+      {"read a network of another model",
+       [&](TStudy& s) { ASSERT_TRUE(s.ReadNN(dir.File("moon"))); }, true},
+      {"read a network of the same model",
+       [&](TStudy& s) { ASSERT_TRUE(s.ReadNN(dir.File("sun"))); }, false},
+      {"new hidden count", [](TStudy& s) { s.SetHiddenCount(7); }, false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    TStudy s(5);
+    Prepare(s, DailyCharts(40));
+    s.FOptions.TestGroupPercent = 50;
+    s.FOptions.MaxSteps = 20;
+    s.CreateRandomizeGroups(9);
+    ASSERT_FALSE(s.GroupsStale());
+    ASSERT_TRUE(s.CanLearn());
+    change.apply(s);
+    EXPECT_EQ(s.GroupsStale(), change.stale);
+    EXPECT_EQ(s.CanLearn(), !change.stale);
+    const workflow::TLearnResult learned = s.LearnNeuroNet();
+    if (!change.stale) {
+      EXPECT_EQ(learned.End, workflow::TLearnEnd::StepLimit);
+      continue;
+    }
+    EXPECT_EQ(learned.End, workflow::TLearnEnd::NotStarted);
+    EXPECT_EQ(learned.Message, workflow::StaleGroupsMessage);
+    EXPECT_EQ(s.FStep, 0);
+    EXPECT_EQ(s.EvaluateTestingGroups(1, 10).YesCount, 0);
+    s.FAnalysisCharts = DailyCharts(2);
+    const workflow::TOperationResult analysed = s.Analyze();
+    EXPECT_FALSE(analysed);
+    EXPECT_EQ(analysed.Message, workflow::StaleGroupsMessage);
+    const workflow::TOperationResult span = s.CalculateSpan();
+    EXPECT_EQ(span.Message, workflow::StaleGroupsMessage);
+    EXPECT_EQ(s.FSpanCurve.Count(), 0);
+    const workflow::TNetFileResult written = s.WriteNN(dir.File("stale"));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.Message, workflow::StaleGroupsMessage);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("stale.NN1")));
+
+    // Step 3 again: the groups are of the model now.
+    s.CreateRandomizeGroups(9);
+    EXPECT_FALSE(s.GroupsStale());
+    EXPECT_TRUE(s.CanLearn());
+    EXPECT_EQ(s.LearnNeuroNet().End, workflow::TLearnEnd::StepLimit);
+    EXPECT_TRUE(s.Analyze());
+    EXPECT_EQ(s.FAnalysisWeights.Count(), 2);
+  }
 }
 
 }  // namespace

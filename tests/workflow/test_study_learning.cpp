@@ -105,6 +105,74 @@ TEST(LearningRun, NothingHappensWithAnEmptyGroupOrWithoutNetwork) {
   EXPECT_EQ(noNet.LearnNeuroNet().End, TLearnEnd::NotStarted);
 }
 
+// The controls of a run are read at every step: "Recalculate after"
+// changed during a run spaces the next recalculations by its new value, and
+// a stop threshold changed during a run ends it at the next recalculation.
+TEST(LearningRun, ControlsChangedDuringARunTakeEffectAtOnce) {
+  TStudy s(3);
+  HandMadeGroups(s, 5, 5, 0.5, 0.5);
+  s.FOptions.RecalculateAfter = 10;
+  s.FOptions.StopTestReliability = 80;  // never reached by these groups
+  s.FOptions.MaxSteps = 60;
+  std::vector<std::int64_t> at;
+  s.LearnNeuroNet({{}, [&] {
+                     at.push_back(s.FStep);
+                     s.FOptions.RecalculateAfter = 25;
+                   }});
+  EXPECT_EQ(at, (std::vector<std::int64_t>{10, 35, 60}));
+
+  // The learning threshold: none by default (the command line's run never
+  // stops on it); set during the run, the next recalculation stops.
+  at.clear();
+  s.FOptions.RecalculateAfter = 10;
+  s.FOptions.MaxSteps = 100;
+  ASSERT_FALSE(s.FOptions.StopLearnReliability);
+  const auto r = s.LearnNeuroNet({{}, [&] {
+                                    at.push_back(s.FStep);
+                                    if (at.size() == 2) s.FOptions.StopLearnReliability = -1000;
+                                  }});
+  EXPECT_EQ(r.End, TLearnEnd::Threshold);
+  EXPECT_EQ(r.Steps, 20);
+  EXPECT_EQ(r.Message, workflow::LearningThresholdMessage(100 * s.FSummary.LearnReliability));
+  EXPECT_EQ(workflow::LearningThresholdMessage(85),
+            "The learning process is finished.The learning reliability is  85.0%");
+}
+
+// A model of more events than a network has inputs builds no network:
+// nothing pretends to be one, the study says why, and no run starts.
+TEST(LearningRun, NoNetworkForMoreInputsThanTheLimit) {
+  TStudy s(2);
+  s.FCharts = DailyCharts(20);
+  std::vector<natal::TEvRecord> events(12001, InSign(astro::ObjSun, 1));
+  s.ReplaceModelEvents(events);
+  EXPECT_EQ(s.FNet, nullptr);
+  EXPECT_NE(s.NetworkProblem().find("12001 events"), std::string::npos) << s.NetworkProblem();
+  EXPECT_NE(s.NetworkProblem().find("12000 inputs"), std::string::npos);
+  EXPECT_FALSE(s.CanLearn());
+  HandMadeGroups(s, 3, 3, 0, 0);  // a model of six events: a network again
+  ASSERT_NE(s.FNet, nullptr);
+  EXPECT_TRUE(s.NetworkProblem().empty());
+  s.ReplaceModelEvents(events);
+  EXPECT_EQ(s.LearnNeuroNet().End, TLearnEnd::NotStarted);
+  EXPECT_EQ(s.FStep, 0);
+  EXPECT_FALSE(s.WriteNN("never"));
+
+  // A model file that makes the model too large: the file is read, the
+  // result names the limit.
+  ScratchDir dir;
+  natal::TEvList big;
+  for (int i = 0; i < 12001; ++i) big.Add(InSign(astro::ObjMoon, 1 + i % 12));
+  ASSERT_TRUE(big.SaveToFile(dir.File("big.HYP")));
+  TStudy opened(2);
+  const natal::TEvFileResult r = opened.OpenModelFile(dir.File("big.HYP"));
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.Message, opened.NetworkProblem());
+  EXPECT_EQ(opened.EventCount(), 12001);
+  opened.DeleteModelEvents(std::vector<int>{0});
+  EXPECT_NE(opened.FNet, nullptr);
+  EXPECT_EQ(opened.FNet->LayerSize(1), 12000);
+}
+
 TEST(LearningRun, BreakFromTheWindowEndsTheRunAndBreathingIsThrottled) {
   TStudy s;
   HandMadeGroups(s, 20, 20, 0, 0);

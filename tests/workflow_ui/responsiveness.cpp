@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   // No threshold stop: every run makes all its steps.
   form.ReliabilityWindow().TestingThresholdEdit()->setValue(80);
   study.FOptions.StopTestReliability = 1e9;
+  study.FOptions.StopLearnReliability.reset();
 
   TRun bestBare, bestWindow;
   for (int round = 1; round <= 3; ++round) {

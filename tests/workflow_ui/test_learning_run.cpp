@@ -36,8 +36,9 @@ using window_test::Scratch;
 
 // A window with `charts` charts, a Moon-in-signs model of 12 events and
 // groups (half of the charts testing). The window's seed is fixed (its
-// default), and its runs have no testing threshold: they end by "Break" or
-// at kStepLimit steps, never by a message box a test did not ask for.
+// default), and its runs have no threshold: they end by "Break" or at
+// kStepLimit steps, never by a message box a test did not ask for (a test
+// that wants a threshold sets it).
 class GroupsReady : public ::testing::Test {
  protected:
   static constexpr std::int64_t kStepLimit = 3000000;
@@ -55,6 +56,7 @@ class GroupsReady : public ::testing::Test {
     ASSERT_FALSE(study().FTestYes.empty());
     form.Timer1Timer();
     ASSERT_TRUE(form.Controls().Learn->isEnabled());
+    study().FOptions.StopLearnReliability.reset();
   }
   workflow::TStudy& study() { return form.Study(); }
 
@@ -82,7 +84,7 @@ TEST_F(GroupsReady, BreakEndsTheRunWhileTheWindowLives) {
         EXPECT_TRUE(c.Break->isEnabled());
         EXPECT_TRUE(c.StepCounter->text().endsWith(" Step "));
         EXPECT_TRUE(form.ReliabilityWindow().isVisible());
-        EXPECT_TRUE(form.ReliabilityWindow().TestingThresholdEdit()->isHidden());
+        EXPECT_TRUE(form.ReliabilityWindow().TestingThresholdEdit()->isVisible());
         // Pressing "Step 3" meanwhile must not free the groups under the run.
         const auto learning = study().FLearnYes.size();
         form.BitBtn1Click();
@@ -137,6 +139,66 @@ TEST_F(GroupsReady, TheTestingThresholdEndsTheRunWithItsMessage) {
   ASSERT_TRUE(match.hasMatch()) << message.toStdString();
   EXPECT_NEAR(match.captured(1).trimmed().toDouble(), study().FTestReliability, 0.05);
   EXPECT_TRUE(form.Controls().TestReliability->text().startsWith("Test Reliability="));
+}
+
+// The reliability window's controls do what they say, also after a run has
+// started: the LEARNING threshold ends a run as the TESTING one does, both
+// stay in view, and there is no button without an effect.
+TEST_F(GroupsReady, TheLearningThresholdEndsTheRunAndTheControlsStay) {
+  Prepare(window_test::MoonInSignCharts(60, 1));
+  auto& reliability = form.ReliabilityWindow();
+  form.Controls().Recalculate->setValue(10);
+  reliability.TestingThresholdEdit()->setValue(80);
+  reliability.LearningThresholdEdit()->setValue(1);
+  EXPECT_EQ(study().FOptions.StopTestReliability, 80);
+  ASSERT_TRUE(study().FOptions.StopLearnReliability);
+  EXPECT_EQ(*study().FOptions.StopLearnReliability, 1);
+  study().FOptions.MaxSteps = 200000;
+  QString message;
+  window_test::WhenModal(&form, [&](QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d)) message = box->text();
+    d->accept();
+  });
+  form.SpeedButton3Click();
+  EXPECT_LT(study().FStep, 200000);
+  EXPECT_TRUE(message.startsWith("The learning process is finished.The learning reliability is "))
+      << message.toStdString();
+  EXPECT_GE(100 * study().FSummary.LearnReliability, 1.0);
+  EXPECT_TRUE(reliability.TestingThresholdEdit()->isVisible());
+  EXPECT_TRUE(reliability.LearningThresholdEdit()->isVisible());
+  for (QPushButton* button : reliability.findChildren<QPushButton*>())
+    EXPECT_TRUE(button->text() == "Break") << button->text().toStdString();
+  // Changed after the run, the value reaches the study at once.
+  reliability.LearningThresholdEdit()->setValue(90);
+  EXPECT_EQ(*study().FOptions.StopLearnReliability, 90);
+}
+
+// Groups made for another model: "Step 4" is off, the page says why, and
+// "Write NN" refuses with the same words.
+TEST_F(GroupsReady, StaleGroupsDisableStep4AndRefuseWriteNN) {
+  Prepare(window_test::SpacedCharts(30));
+  const auto& c = form.Controls();
+  EXPECT_TRUE(c.StepWarning->isHidden());
+  c.Models->item(0)->setSelected(true);
+  c.DeleteEvents->click();
+  ASSERT_EQ(study().EventCount(), 11);
+  form.Timer1Timer();
+  EXPECT_FALSE(c.Learn->isEnabled());
+  EXPECT_FALSE(c.StepWarning->isHidden());
+  EXPECT_EQ(c.StepWarning->text(), workflow::StaleGroupsMessage);
+  QString refusal;
+  window_test::WhenModal(&form, [&](QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d)) refusal = box->text();
+    d->accept();
+  });
+  form.SpeedButton3Click();
+  EXPECT_EQ(refusal, workflow::StaleGroupsMessage);
+  EXPECT_EQ(study().FStep, 0);
+
+  form.BitBtn1Click();
+  form.Timer1Timer();
+  EXPECT_TRUE(c.Learn->isEnabled());
+  EXPECT_TRUE(c.StepWarning->isHidden());
 }
 
 TEST_F(GroupsReady, RandomizeNNShowsZeroPointsEverywhere) {
@@ -301,6 +363,8 @@ TEST(ReliabilityWindow, ShowsTheHistoriesAndStaysOnTop) {
   EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(window.TestingThreshold(), 25);
   EXPECT_EQ(window.LearningThreshold(), 85);
+  EXPECT_EQ(form.Study().FOptions.StopTestReliability, 25);
+  EXPECT_EQ(form.Study().FOptions.StopLearnReliability, 85);
   // Its "Break" does nothing before a run has given it the flag.
   window.BreakButton()->click();
   EXPECT_FALSE(form.Study().FBreak);

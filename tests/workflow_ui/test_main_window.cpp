@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -83,7 +86,10 @@ TEST(MainWindow, EnablingRulesFollowChartsEventsAndGroups) {
     EXPECT_EQ(c.DelDouble->isEnabled(), k.charts > 0);
     EXPECT_EQ(c.DeleteClose->isEnabled(), k.charts > 0);
     EXPECT_EQ(c.EventsCount->text(), QString("%1 Events").arg(k.events));
-    EXPECT_TRUE(c.ChartStatus->text().startsWith(QString("%1 Charts <T>=").arg(k.charts)));
+    if (k.charts == 0)
+      EXPECT_EQ(c.ChartStatus->text(), "0 Charts");
+    else
+      EXPECT_TRUE(c.ChartStatus->text().startsWith(QString("%1 Charts <T>=").arg(k.charts)));
   }
 }
 
@@ -173,18 +179,76 @@ TEST(MainWindow, LoadingTwiceDoublesAndDelDoubleChartsUndoesIt) {
   EXPECT_EQ(form.Study().FChartMoments.Count(), 15);
 }
 
-TEST(MainWindow, AFileOfAnotherKindAddsNothingButIsReportedLoaded) {
+// A file that cannot be read shows its error, never "file loaded"; records
+// the reader skipped are counted, and "Details" lists them.
+TEST(MainWindow, LoadErrorsAndSkippedRecordsAreShown) {
   Scratch scratch;
   const QString chartFile = scratch.Charts(SpacedCharts(5));
   const QString other = scratch.File("charts.txt");
   ASSERT_TRUE(QFile::copy(chartFile, other));
   TForm1 form;
-  form.LoadChartFile(other);
-  EXPECT_EQ(form.Study().ChartCount(), 0);
-  EXPECT_EQ(form.Controls().StatusBar->currentMessage(), other + " file loaded");
-  form.LoadChartFile(scratch.File("absent.qnt"));
-  EXPECT_EQ(form.Controls().StatusBar->currentMessage(),
-            scratch.File("absent.qnt") + " file loaded");
+  form.show();
+  const auto& c = form.Controls();
+  for (const QString& name : {other, scratch.File("absent.qnt")}) {
+    SCOPED_TRACE(name.toStdString());
+    form.LoadChartFile(name);
+    EXPECT_EQ(form.Study().ChartCount(), 0);
+    const QString shown = c.StatusBar->currentMessage();
+    EXPECT_FALSE(shown.contains("file loaded")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+    EXPECT_FALSE(c.LoadDetails->isVisible());
+  }
+
+  const QString dos = scratch.File("some bad.ddd");
+  {
+    QFile f(dos);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A 1.6.1990.12:0000\r\nnot a chart\r\nB 2.6.1990.12:0000\r\n");
+  }
+  form.LoadChartFile(dos);
+  EXPECT_EQ(form.Study().ChartCount(), 2);
+  EXPECT_EQ(c.StatusBar->currentMessage(), "2 charts loaded, 1 records skipped (see details)");
+  ASSERT_TRUE(c.LoadDetails->isVisible());
+  QString details;
+  window_test::WhenModal(&form, [&](QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d)) details = box->detailedText();
+    d->accept();
+  });
+  c.LoadDetails->click();
+  EXPECT_EQ(details, "line 2: not a chart line");
+
+  // A good file afterwards: "file loaded" and no details of the last one.
+  form.LoadChartFile(chartFile);
+  EXPECT_EQ(c.StatusBar->currentMessage(), chartFile + " file loaded");
+  EXPECT_FALSE(c.LoadDetails->isVisible());
+}
+
+// Charts above 66 degrees say that their houses are the twelve East Points,
+// in the list and in the status line; a set with Pluto outside 1897..2050
+// says that Pluto is approximate when the Swiss Ephemeris is missing.
+TEST(MainWindow, PolarChartsAndApproximatePlutoAreNamed) {
+  Scratch scratch;
+  std::vector<chartdata::TChartRecord> charts = SpacedCharts(3);
+  charts.push_back(window_test::ChartAt(astro::DateToChartTime(1990, 1, 1, 12), "North", 69.39));
+  charts.push_back(window_test::ChartAt(astro::DateToChartTime(1700, 1, 1, 12), "Old"));
+  const QString file = scratch.Charts(charts);
+  TForm1 form;
+  form.Study().FSwissEphemeris = false;
+  form.LoadChartFile(file);
+  const auto& c = form.Controls();
+  const QString shown = c.StatusBar->currentMessage();
+  EXPECT_TRUE(shown.startsWith(file + " file loaded")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("1 above 66")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("East Point")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Pluto approximate in 1")) << shown.toStdString();
+  EXPECT_EQ(c.Charts->item(3)->text(), "North  [East Point houses]");
+  EXPECT_TRUE(c.Charts->item(3)->toolTip().contains("twelve East Points"));
+  EXPECT_EQ(c.Charts->item(4)->text(), "Old");
+
+  TForm1 withSwiss;
+  withSwiss.Study().FSwissEphemeris = true;
+  withSwiss.LoadChartFile(file);
+  EXPECT_FALSE(withSwiss.Controls().StatusBar->currentMessage().contains("Pluto"));
 }
 
 TEST(MainWindow, ReadChartsDialogOffersTheFourKindsInTheProgramFolder) {
@@ -271,15 +335,31 @@ TEST(MainWindow, DragOnDataDistributionZoomsOnlyOverMoreThanADay) {
   EXPECT_EQ(study.ChartCount(), kept);  // nothing outside the whole range
 }
 
+// "Clear" leaves no figure of the set that is gone.
 TEST(MainWindow, ClearEmptiesChartsListAndPlots) {
   Scratch scratch;
   TForm1 form;
   form.LoadChartFile(scratch.Charts(SpacedCharts(8)));
+  form.Study().UpdateChartStatistics();
+  form.Timer1Timer();
+  ASSERT_TRUE(form.Controls().ChartStatus->text().startsWith("8 Charts <T>="));
   form.Controls().Clear->click();
   EXPECT_EQ(form.Study().ChartCount(), 0);
   EXPECT_EQ(form.Controls().Charts->count(), 0);
   EXPECT_EQ(form.Study().FChartMoments.Count(), 0);
   EXPECT_EQ(form.Study().FChartHours.Count(), 0);
+  EXPECT_EQ(form.Controls().ChartStatus->text(), "0 Charts");
+  EXPECT_EQ(form.Controls().StatusBar->currentMessage(), "");
+}
+
+// Every connection weight of a network, layer by layer.
+std::vector<double> AllWeights(const neural::TNeuroNet& net) {
+  std::vector<double> weights;
+  for (int layer = 1; layer <= net.LayerCount(); ++layer)
+    for (int n = 1; n <= net.LayerSize(layer); ++n)
+      for (int slot = 1; slot <= net.ConnectionCount(layer, n); ++slot)
+        weights.push_back(net.GetConnection(layer, n, slot).Weight);
+  return weights;
 }
 
 TEST(ModelTab, OpenTwiceDeleteSelectedAndClear) {
@@ -316,12 +396,15 @@ TEST(ModelTab, OpenTwiceDeleteSelectedAndClear) {
   EXPECT_EQ(study.EventCount(), 10);
   EXPECT_EQ(form.Controls().Models->count(), 10);
 
-  // A cancelled open keeps the model and the network.
-  const neural::TNeuroNet* before = study.FNet.get();
+  // A cancelled open keeps the model and the network: the same weights (an
+  // address would not tell, a new network may land where the old one was
+  // freed).
+  const std::vector<double> before = AllWeights(*study.FNet);
   window_test::WhenModal(&form, [](QDialog* d) { d->reject(); });
   form.Controls().OpenModel->click();
   EXPECT_EQ(study.EventCount(), 10);
-  EXPECT_EQ(study.FNet.get(), before);
+  ASSERT_TRUE(study.FNet);
+  EXPECT_EQ(AllWeights(*study.FNet), before);
 
   form.Controls().ClearModel->click();
   EXPECT_EQ(study.EventCount(), 0);
@@ -368,6 +451,29 @@ TEST(ModelTab, SimpleLinearSetsOneHiddenNeuronAndDisablesTheField) {
   form.Timer1Timer();
   EXPECT_TRUE(c.NHidden->isEnabled());
   EXPECT_EQ(c.NHidden->value(), 1);
+}
+
+// At the default size and larger the reliability texts are drawn whole: a
+// text wider than its box is drawn smaller, never with its first letters
+// cut off.
+TEST(GroupsTab, ReliabilityTextsAreDrawnWhole) {
+  for (const QSize size : {QSize(687, 480), QSize(1000, 700)}) {
+    SCOPED_TRACE(size.width());
+    TForm1 form;
+    form.resize(size);
+    form.show();
+    form.Controls().PageControl->setCurrentIndex(2);
+    QApplication::processEvents();
+    for (TTextBox* box : {form.Controls().LearningReliability, form.Controls().TestReliability,
+                          form.Controls().WTexts[0]}) {
+      box->setText(box == form.Controls().WTexts[0] ? "Av \"YES\"=100.00 points"
+                                                    : "Learning Reliability=-10.0%");
+      const QFont drawn = box->DrawingFont();
+      EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(box->text()), box->width() - 2)
+          << box->text().toStdString() << " in " << box->width();
+      EXPECT_GE(QFontInfo(drawn).pixelSize(), 9);
+    }
+  }
 }
 
 TEST(GroupsTab, SplittersKeepTheTestingBoxesLevel) {

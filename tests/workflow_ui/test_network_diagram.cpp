@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <utility>
 
 #include "workflow/ui/NetworkDiagram.h"
 
@@ -58,6 +59,62 @@ TEST(NetworkDiagram, EdgeCounts) {
   // A box smaller than its margins gives no negative sizes.
   const auto tiny = NetworkDiagramGeometry(8, 8, 3, 2);
   EXPECT_EQ(tiny.Columns[2].Right - tiny.Columns[0].Left, 0);
+}
+
+// No caption is overprinted by neurons: each caption's room leaves out the
+// neuron columns on both its sides, and what is painted there is text, not
+// the blue of a neuron, also for 264 inputs in the default window's box.
+TEST(NetworkDiagram, CaptionsStayClearOfTheNeurons) {
+  for (const auto& [w, h] : {std::pair{250, 330}, std::pair{320, 220}, std::pair{600, 400}}) {
+    SCOPED_TRACE(w);
+    const auto d = NetworkDiagramGeometry(w, h, 264, 24);
+    for (const auto& c : d.Columns) {
+      EXPECT_LE(c.CaptionLeft, c.CaptionTop.X);
+      EXPECT_GE(c.CaptionRight, c.CaptionTop.X);
+      for (const auto& other : d.Columns)
+        for (const TDiagramPoint& n : other.Neurons)
+          EXPECT_FALSE(n.X + workflow_ui::NeuronDiameter / 2 >= c.CaptionLeft &&
+                       n.X - workflow_ui::NeuronDiameter / 2 <= c.CaptionRight)
+              << c.Caption << " and a neuron at " << n.X;
+    }
+    workflow_ui::TNetworkDiagramBox box;
+    box.resize(w, h);
+    box.SetCounts(264, 24);
+    QImage image(box.size(), QImage::Format_RGB32);
+    box.render(&image);
+    for (const auto& c : d.Columns) {
+      int black = 0, blue = 0;
+      for (int y = c.CaptionTop.Y; y < c.CaptionTop.Y + 14; ++y)
+        for (int x = c.CaptionLeft; x <= c.CaptionRight; ++x) {
+          const QColor p = image.pixelColor(x, y);
+          black += p.red() < 100 && p.green() < 100 && p.blue() < 100;
+          blue += p == QColor(Qt::blue);
+        }
+      EXPECT_GT(black, 20) << c.Caption;  // the caption is there
+      EXPECT_EQ(blue, 0) << c.Caption;    // and nothing drawn over it
+    }
+  }
+}
+
+// Without a network the box says why instead of drawing one.
+TEST(NetworkDiagram, AProblemIsShownInsteadOfADiagram) {
+  workflow_ui::TNetworkDiagramBox box;
+  box.resize(320, 220);
+  box.SetCounts(12001, 24);
+  box.SetProblem("No network: the model has 12001 events");
+  QImage image(box.size(), QImage::Format_RGB32);
+  box.render(&image);
+  int red = 0, yellow = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      red += image.pixelColor(x, y).red() > 150 && image.pixelColor(x, y).green() < 100;
+      yellow += image.pixelColor(x, y) == QColor(Qt::yellow);
+    }
+  EXPECT_GT(red, 20);    // the text
+  EXPECT_EQ(yellow, 0);  // no neuron
+  box.SetProblem(QString());
+  box.render(&image);
+  EXPECT_EQ(box.Problem(), QString());
 }
 
 TEST(NetworkDiagram, BoxPaintsTheGeometry) {

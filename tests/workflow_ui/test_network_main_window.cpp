@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <optional>
+#include <vector>
 
+#include "natal/EventRecord.h"
 #include "natal/ui/GeneratorDialog.h"
 #include "test_network_support.h"
 #include "workflow/ui/MainWindow.h"
@@ -44,6 +49,29 @@ TEST_F(NetworkWindowsInForm, GeneratorWithInitialStatesGives669EventsInTheMainWi
   EXPECT_EQ(form.Study().FNet->LayerSize(1), 669);
   EXPECT_EQ(Diagram()->Inputs(), 669);
   EXPECT_EQ(Diagram()->Hidden(), 24);
+}
+
+// More events than a network has inputs (the 669-event model opened 18
+// times): no network, and the diagram and the groups page say why.
+TEST_F(NetworkWindowsInForm, AModelPastTheInputLimitShowsThatThereIsNoNetwork) {
+  natal::TEvRecord event = natal::TEvRecord::Default(natal::ekPosition);
+  event.Position.P1 = natal::TEvSet{1};
+  event.Position.P3 = natal::TEvSet{1};
+  form.Hooks().Editor = [&](TForm1&) {
+    return std::optional<std::vector<natal::TEvRecord>>(std::vector(12001, event));
+  };
+  form.SpeedButton14Click();
+  EXPECT_EQ(form.Study().EventCount(), 12001);
+  EXPECT_EQ(form.Study().FNet, nullptr);
+  ASSERT_NE(Diagram(), nullptr);
+  EXPECT_TRUE(Diagram()->Problem().contains("12000 inputs")) << Diagram()->Problem().toStdString();
+  form.Timer1Timer();
+  EXPECT_FALSE(form.Controls().Learn->isEnabled());
+  EXPECT_EQ(form.Controls().StepWarning->text(), Diagram()->Problem());
+  EXPECT_FALSE(form.Controls().StepWarning->isHidden());
+  form.Controls().ClearModel->click();
+  EXPECT_NE(form.Study().FNet, nullptr);
+  EXPECT_TRUE(Diagram()->Problem().isEmpty());
 }
 
 TEST_F(NetworkWindowsInForm, ReadNNShowsModelHiddenCountAndSchemeWithoutRebuilding) {

@@ -129,6 +129,31 @@ TEST(StepAxis, LabelsBelowTicksAndMinorTicksOnlyWithRoom) {
   EXPECT_EQ(small.MinorTicks[0].Y1, 100 + 16 / 3);
 }
 
+// Labels stay legible in a small window: never less than MinLabelHeight
+// pixels high, and upright wherever they fit between their neighbours.
+TEST(StepAxis, LabelsAreLegibleAndUprightWhereTheyFit) {
+  struct Row {
+    const char* name;
+    common::RectI rect;
+    double max;
+    bool upright;
+  } rows[] = {
+      // "Time Distribution" at 687 x 480: about 300 x 40 pixels of scale.
+      {"hours in the default window", {0, 0, 300, 40}, 24, true},
+      {"steps of a run", {0, 0, 300, 60}, 20000, true},
+      {"steps in a very narrow plot", {0, 0, 60, 60}, 20000, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TStepAxis axis = DrawStepAxis(row.rect, row.max == 24 ? "h" : "", row.max, 0);
+    EXPECT_GE(axis.LabelHeight, MinLabelHeight);
+    EXPECT_GE(axis.LabelHeight, axis.UnitSize);
+    EXPECT_EQ(axis.Upright, row.upright);
+  }
+  // A tall scale keeps its larger unit.
+  EXPECT_EQ(DrawStepAxis({0, 100, 300, 160}, "h", 24, 0).LabelHeight, 16);
+}
+
 TEST(Gauge, ValueHeldWithinTheScale) {
   struct Case {
     double w;
@@ -156,6 +181,7 @@ TEST(Gauge, StripesFromBlueToRedAndTheDontKnowMark) {
   ASSERT_TRUE(g.LevelX.has_value());
   EXPECT_EQ(*g.LevelX, 80);  // 25 % of 319, rounded
   EXPECT_FALSE(GaugeLayout(320, 50, common::NotComputed).LevelX.has_value());
+  EXPECT_STREQ(DontKnowCaption, "Don't Know");
 }
 
 common::TVelDoubleList List(std::initializer_list<double> values) {

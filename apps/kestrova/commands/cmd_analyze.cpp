@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Args.h"
+#include "ChartNotes.h"
 #include "Command.h"
 #include "Progress.h"
 #include "workflow/Report.h"
@@ -60,6 +61,8 @@ int RunAnalyze(const std::vector<std::string>& argv, CommandIo& io) {
   if (loaded.Unread > 0)
     io.err << "kestrova analyze: " << *args.Value("charts") << ": " << loaded.Unread
            << " records could not be read\n";
+  SayChartNotes(io, "kestrova analyze: " + *args.Value("charts") + ": ", study.FAnalysisCharts,
+                study.FSwissEphemeris);
   {
     ProgressBar bar(io.err, io.errIsTerminal, "Analysing");
     study.Analyze({[&](int percent) {

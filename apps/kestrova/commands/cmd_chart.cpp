@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "Args.h"
+#include "ChartNotes.h"
 #include "Command.h"
 #include "Progress.h"
 #include "astro/AstroChart.h"
+#include "astro/Houses.h"
+#include "astro/SwissBridge.h"
 #include "astro/TimeScales.h"
 #include "chartdata/ChartFileLoader.h"
 #include "common/CodePages.h"
@@ -36,8 +39,18 @@ constexpr const char* kUsage =
     "written with a minus sign (-1 is 1 BC). The chart is computed with daily\n"
     "motions; longitudes are ecliptic of date, tropical, in degrees.\n"
     "  --json   print one object: {\"T\": chart time, \"objects\": [{\"id\", \"name\",\n"
-    "           \"lon\", \"lat\", \"ra\", \"decl\", \"speed\"}, ...], \"houses\": [12 cusps]};\n"
-    "           values that are not computed are null\n"
+    "           \"lon\", \"lat\", \"ra\", \"decl\", \"speed\"}, ...], \"houses\": [12 cusps],\n"
+    "           \"polarFallback\": true|false, \"plutoSource\": \"series\"|\n"
+    "           \"swiss ephemeris\"|\"series outside its years\"}; values that are\n"
+    "           not computed are null\n"
+    "\n"
+    "Above 66 degrees of latitude the houses are twelve East Points over one\n"
+    "day (polarFallback true): the first cusp is then the East Point, named\n"
+    "\"East Point\" instead of \"Asc\", 19 to 73 degrees from the ascendant.\n"
+    "Pluto comes from a series made for 1897..2050; outside those years from\n"
+    "the Swiss Ephemeris library (libswe2.0) when it is installed, else from\n"
+    "the series all the same, 0.75 degree off at 1700 and 6.4 at 1000, which\n"
+    "standard error then says once.\n"
     "\n"
     "A chart file (.qnt, .wdd, .tsj, .ddd): one row per chart, tab-separated\n"
     "with a header: Name, T, Lon0..Lon39, Lat0..Lat9, RA0..RA9, Decl0..Decl9\n"
@@ -165,14 +178,15 @@ Moment ParseMoment(Args& args) {
 
 // ---------------------------------------------------------------- one chart
 
-void PrintChartJson(std::ostream& out, const astro::TAstroChart& c) {
+void PrintChartJson(std::ostream& out, const astro::TAstroChart& c, astro::PlutoSource pluto) {
+  const bool polar = astro::PolarFallback(c.Birth);
   out << "{\"T\":" << JsonValue(c.T) << ",\"objects\":[";
   bool first = true;
   for (int k = 0; k < astro::ObjectCount; ++k) {
     if (!astro::InDefaultSet(k)) continue;
     const bool body = k < astro::BodyCount;
-    out << (first ? "" : ",") << "\n  {\"id\":" << k << ",\"name\":\"" << astro::ObjectName(k)
-        << "\",\"lon\":" << JsonValue(c.Lon[k])
+    out << (first ? "" : ",") << "\n  {\"id\":" << k << ",\"name\":\""
+        << astro::ShownObjectName(k, polar) << "\",\"lon\":" << JsonValue(c.Lon[k])
         << ",\"lat\":" << (body ? JsonValue(c.Lat[k]) : "null")
         << ",\"ra\":" << (body ? JsonValue(c.RA[k]) : "null")
         << ",\"decl\":" << (body ? JsonValue(c.Decl[k]) : "null")
@@ -181,7 +195,8 @@ void PrintChartJson(std::ostream& out, const astro::TAstroChart& c) {
   }
   out << "\n],\"houses\":[";
   for (int h = 1; h <= 12; ++h) out << (h > 1 ? "," : "") << JsonValue(c.Lon[astro::CuspObject(h)]);
-  out << "]}\n";
+  out << "],\"polarFallback\":" << (polar ? "true" : "false") << ",\"plutoSource\":\""
+      << astro::PlutoSourceName(pluto) << "\"}\n";
 }
 
 std::string Fixed(double x, int decimals) {
@@ -192,12 +207,13 @@ std::string Fixed(double x, int decimals) {
 }
 
 void PrintChartTable(std::ostream& out, const astro::TAstroChart& c) {
+  const bool polar = astro::PolarFallback(c.Birth);
   out << "T\t" << Number(c.T) << "\n";
   out << "Id\tName\tLon\tLat\tRA\tDecl\tSpeed\n";
   for (int k = 0; k < astro::ObjectCount; ++k) {
     if (!astro::InDefaultSet(k)) continue;
     const bool body = k < astro::BodyCount;
-    out << k << '\t' << astro::ObjectName(k) << '\t' << Fixed(c.Lon[k], 6) << '\t'
+    out << k << '\t' << astro::ShownObjectName(k, polar) << '\t' << Fixed(c.Lon[k], 6) << '\t'
         << (body ? Fixed(c.Lat[k], 6) : "-") << '\t' << (body ? Fixed(c.RA[k], 6) : "-") << '\t'
         << (body ? Fixed(c.Decl[k], 6) : "-") << '\t' << (body ? Fixed(c.Speed[k], 6) : "-")
         << '\n';
@@ -214,10 +230,14 @@ int RunOneChart(Args& args, CommandIo& io) {
   chart.Birth = m.birth;
   astro::SelectObjects(chart, astro::DefaultObjectSet(), {});
   astro::ComputeChartWithMotion(chart, astro::ModeFromBirth, 1, astro::NotComputed);
+  const astro::PlutoSource pluto = astro::PlutoSourceAt(chart.T, astro::SweAvailable());
   if (args.Has("json"))
-    PrintChartJson(io.out, chart);
+    PrintChartJson(io.out, chart, pluto);
   else
     PrintChartTable(io.out, chart);
+  if (astro::PolarFallback(chart.Birth)) io.err << kName << astro::PolarChartsText(1) << "\n";
+  if (pluto == astro::PlutoSource::SeriesOutsideItsYears)
+    io.err << kName << astro::ApproximatePlutoText << "\n";
   return 0;
 }
 
@@ -294,6 +314,7 @@ int RunChartFile(Args& args, CommandIo& io) {
       if (io.errIsTerminal) bar.Update(static_cast<int>((i + 1) * 100 / n));
     }
   }
+  SayChartNotes(io, std::string(kName) + file + ": ", contents.Records, astro::SweAvailable());
 
   if (contents.Unread.empty()) return 0;
   const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;

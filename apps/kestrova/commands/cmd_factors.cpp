@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Args.h"
+#include "ChartNotes.h"
 #include "Command.h"
 #include "Progress.h"
+#include "astro/SwissBridge.h"
 #include "chartdata/ChartFileLoader.h"
 #include "common/AtomicFile.h"
 #include "common/CodePages.h"
@@ -149,6 +151,8 @@ int RunFactors(const std::vector<std::string>& argv, CommandIo& io) {
     return 2;
   }
 
+  SayChartNotes(io, "kestrova factors: " + *chartsFile + ": ", contents.Records,
+                astro::SweAvailable());
   std::vector<natal::TNatalPerson> persons;
   persons.reserve(contents.Records.size());
   for (const auto& r : contents.Records) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "Args.h"
+#include "ChartNotes.h"
 #include "Command.h"
 #include "Progress.h"
 #include "workflow/Report.h"
@@ -69,7 +70,10 @@ constexpr const char* kUsage =
     "JSON keys: LearnYesW, TestYesW, LearnNoW, TestNoW, LearnReliability,\n"
     "TestReliability (fractions), DontKnowLevel, DontKnowMin, DontKnowMax,\n"
     "Linear, groups {learnYes, learnNo, testYes, testNo}, steps, seed, auc,\n"
-    "pValue, shuffles, finalTestReliability, end, learnHistory, testHistory\n"
+    "pValue, shuffles, finalTestReliability, polarCharts (charts above 66 degrees\n"
+    "of latitude: their houses are twelve East Points and their \"Asc\" is the\n"
+    "East Point), approximatePlutoCharts (Pluto before 1897 or after 2050\n"
+    "without the Swiss Ephemeris library), end, learnHistory, testHistory\n"
     "(percent, one value per recalculation).\n"
     "\n"
     "Progress goes to standard error. Exit code: 0 done, 1 the run failed\n"
@@ -174,6 +178,7 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
   if (loaded.Unread > 0)
     io.err << "kestrova study: " << a.charts << ": " << loaded.Unread
            << " records could not be read\n";
+  SayChartNotes(io, "kestrova study: " + a.charts + ": ", study.FCharts, study.FSwissEphemeris);
   study.UpdateChartStatistics();
   if (const natal::TEvFileResult r = study.FModel.LoadFromFile(a.model); !r) {
     io.err << "kestrova study: " << r.Message << "\n";

@@ -8,12 +8,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -38,6 +40,26 @@ QWidget* Titled(const QString& title, QWidget* content) {
   return box;
 }
 
+// A list that reports, besides clicks, the item Enter was pressed on and
+// the item a key moved to.
+class TKeyboardList : public QListWidget {
+ public:
+  explicit TKeyboardList(std::function<void(QListWidgetItem*)> chosen)
+      : chosen_(std::move(chosen)) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    QListWidgetItem* before = currentItem();
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    QListWidget::keyPressEvent(e);
+    QListWidgetItem* now = currentItem();
+    if (now && (enter || now != before)) chosen_(now);
+  }
+
+ private:
+  std::function<void(QListWidgetItem*)> chosen_;
+};
+
 }  // namespace
 
 TFormSolarFireConvert::TFormSolarFireConvert(QWidget* parent) : QMainWindow(parent) {
@@ -58,7 +80,9 @@ TFormSolarFireConvert::TFormSolarFireConvert(QWidget* parent) : QMainWindow(pare
   for (int column = 1; column < folderModel_->columnCount(); ++column) folders_->hideColumn(column);
   folders_->header()->hide();
 
-  files_ = new QListWidget;
+  // The keyboard too: Enter reads the current file, the arrow keys (and
+  // Page Up/Down, Home, End) read the file they move to.
+  files_ = new TKeyboardList([this](QListWidgetItem* item) { FileClicked(item); });
   names_ = new QListWidget;
   errors_ = new QListWidget;
   errorBox_ = new QGroupBox("Errors ");
@@ -72,8 +96,18 @@ TFormSolarFireConvert::TFormSolarFireConvert(QWidget* parent) : QMainWindow(pare
   auto* left = new QWidget;
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->addWidget(Titled("Format", formats_));
+  folderPath_ = new QLabel;
+  folderPath_->setObjectName("FolderPath");
+  folderPath_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  folderPath_->setMinimumWidth(1);
+  auto* folderBox = new QWidget;
+  auto* folderLayout = new QVBoxLayout(folderBox);
+  folderLayout->setContentsMargins(0, 0, 0, 0);
+  folderLayout->addWidget(new QLabel("Folders"));
+  folderLayout->addWidget(folders_, 1);
+  folderLayout->addWidget(folderPath_);
   auto* browse = new QSplitter(Qt::Vertical);
-  browse->addWidget(Titled("Folders", folders_));
+  browse->addWidget(folderBox);
   browse->addWidget(Titled("Files", files_));
   leftLayout->addWidget(browse, 1);
 
@@ -111,6 +145,7 @@ TFormSolarFireConvert::TFormSolarFireConvert(QWidget* parent) : QMainWindow(pare
     if (folder_.startsWith(loaded)) ShowFolderInTree();
   });
   connect(files_, &QListWidget::itemClicked, this, &TFormSolarFireConvert::FileClicked);
+
   connect(toQuintara_, &QPushButton::clicked, this, &TFormSolarFireConvert::ConvertToQuintara);
   connect(toZet_, &QPushButton::clicked, this, &TFormSolarFireConvert::ConvertToZet);
 
@@ -132,12 +167,20 @@ void TFormSolarFireConvert::SetFolder(const QString& folder) {
 }
 
 void TFormSolarFireConvert::ShowFolderInTree() {
+  folderPath_->setText(QDir::toNativeSeparators(folder_));
+  folderPath_->setToolTip(folderPath_->text());
   const QModelIndex index = folderModel_->index(folder_);
   if (!index.isValid()) return;
-  if (folders_->currentIndex() != index) folders_->setCurrentIndex(index);
   for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
     folders_->expand(parent);
+  if (folders_->currentIndex() != index) folders_->setCurrentIndex(index);
   folders_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  // Expanding lays the tree out later, and rows keep arriving while the
+  // model reads the folders: scroll again once that is done.
+  QTimer::singleShot(0, this, [this] {
+    const QModelIndex again = folderModel_->index(folder_);
+    if (again.isValid()) folders_->scrollTo(again, QAbstractItemView::PositionAtCenter);
+  });
 }
 
 void TFormSolarFireConvert::FormatChanged() { RefreshFiles(); }

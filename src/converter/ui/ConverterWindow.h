@@ -1,17 +1,22 @@
 #pragma once
 // The converter window: the source format list with its file masks, a folder
-// tree and the file list of the folder, the names of the charts read, the
+// tree (opened at and scrolled to the folder whose files are listed, with
+// that folder's path written under it) and the file list of the folder,
+// which reads a file on a click, on Enter and as the arrow keys move
+// through it, the names of the charts read, the
 // "Errors " group (shown only when there are errors), the status bar with
 // the number of records, and the two conversions. Everything it shows and
 // does comes from converter::TConverterSession.
 
 #include <QMainWindow>
+#include <QString>
 #include <functional>
 
 #include "converter/ConverterSession.h"
 
 class QFileSystemModel;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -29,7 +34,7 @@ class TFormSolarFireConvert : public QMainWindow {
   void SetFolder(const QString& folder);
   QString Folder() const { return folder_; }
 
-  // Reads a file as a click in the file list does.
+  // Reads a file as a click, Enter or an arrow key in the file list does.
   void ReadFile(const QString& path);
 
   // The name to save to, asked from the user; an empty result cancels.
@@ -41,6 +46,8 @@ class TFormSolarFireConvert : public QMainWindow {
   const TConverterSession& Session() const { return session_; }
   QListWidget* FormatList() const { return formats_; }
   QListWidget* FileList() const { return files_; }
+  QTreeView* FolderTree() const { return folders_; }
+  QLabel* FolderPath() const { return folderPath_; }
   QListWidget* NamesList() const { return names_; }
   QListWidget* ErrorList() const { return errors_; }
   QGroupBox* ErrorBox() const { return errorBox_; }
@@ -66,6 +73,7 @@ class TFormSolarFireConvert : public QMainWindow {
   QListWidget* formats_ = nullptr;
   QFileSystemModel* folderModel_ = nullptr;
   QTreeView* folders_ = nullptr;
+  QLabel* folderPath_ = nullptr;  // the folder whose files are listed, in full
   QListWidget* files_ = nullptr;
   QListWidget* names_ = nullptr;
   QGroupBox* errorBox_ = nullptr;

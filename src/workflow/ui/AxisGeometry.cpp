@@ -1,5 +1,6 @@
 #include "workflow/ui/AxisGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -133,6 +134,17 @@ TStepAxis DrawStepAxis(const common::RectI& rect, const std::string& unit, doubl
     axis.Labels.push_back(
         {{x, rect.Top, x, rect.Top + tick}, x, rect.Top + tick + 1, LabelText(v, unit)});
   });
+  axis.LabelHeight = std::max(u, MinLabelHeight);
+  axis.Upright = true;
+  for (std::size_t i = 0; i < axis.Labels.size(); ++i) {
+    // Half of each neighbour's width plus a gap of half a character.
+    const auto halfWidth = [&](std::size_t k) {
+      return 0.3 * axis.LabelHeight * static_cast<double>(axis.Labels[k].Text.size());
+    };
+    if (i > 0 && halfWidth(i - 1) + halfWidth(i) + 0.3 * axis.LabelHeight >
+                     axis.Labels[i].X - axis.Labels[i - 1].X)
+      axis.Upright = false;
+  }
   if (5.0 * u * (step->Hi - step->Lo) < width) {
     const TScaleStep fine = MakeStep(step->Exponent + 1, step->Multiplier, maximum, minimum);
     std::vector<TAxisLine> minor;

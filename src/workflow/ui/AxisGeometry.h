@@ -64,17 +64,25 @@ struct TValueAxis {
 TValueAxis DrawValueAxis(const common::RectI& rect, int side, const std::string& unit,
                          double maximum, double minimum);
 
-// A horizontal scale along the rectangle's top; labels turned by 90 degrees
-// (reading upwards), u pixels high and u/2 wide, below a tick 3u/4 long.
+// A horizontal scale along the rectangle's top, with a tick 3u/4 long per
+// label. The labels are LabelHeight pixels high (u, but never less than
+// MinLabelHeight, so that they stay legible in a small window) and stand
+// upright, centred under their ticks, when every label fits between its
+// neighbours (a character taken as 0.6 of the height wide); otherwise they
+// are turned by 90 degrees, reading upwards.
 // Minor ticks u/3 long at a ten times finer step when the labels leave room
 // (5 u (hi - lo) < width) and there are fewer than 39 of them.
+inline constexpr int MinLabelHeight = 11;
+
 struct TStepAxis {
   int UnitSize = 0;
+  int LabelHeight = 0;
+  bool Upright = false;  // labels read left to right
   TAxisLine Axis;
   struct Label {
     TAxisLine Tick;
     int X = 0;    // the label's centre across
-    int Top = 0;  // the label's end nearest the axis (the text runs upwards to it)
+    int Top = 0;  // the label's end nearest the axis (its top when upright)
     std::string Text;
   };
   std::vector<Label> Labels;

@@ -55,19 +55,24 @@ void PaintStepAxis(QPainter& painter, const TStepAxis& axis) {
   if (!axis.Drawn) return;
   Line(painter, axis.Axis);
   for (const auto& tick : axis.MinorTicks) Line(painter, tick);
-  const int u = axis.UnitSize;
-  const QFont font = ArialFont(u, u / 2);
+  const int h = axis.LabelHeight;
+  const QFont font = ArialFont(h);
   const QFontMetrics metrics(font);
   for (const auto& label : axis.Labels) {
     Line(painter, label.Tick);
-    if (u < 2) continue;
+    if (axis.UnitSize < 2) continue;
     const QString text = QString::fromStdString(label.Text);
     const int w = metrics.horizontalAdvance(text);
     painter.save();
     painter.setFont(font);
-    painter.translate(label.X, label.Top);
-    painter.rotate(-90);  // the text reads upwards and ends at the tick
-    painter.drawText(QRect(-w, -u / 2, w, u), Qt::AlignRight | Qt::AlignVCenter, text);
+    if (axis.Upright) {
+      painter.drawText(QRect(label.X - w / 2 - 1, label.Top, w + 2, metrics.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, text);
+    } else {
+      painter.translate(label.X, label.Top);
+      painter.rotate(-90);  // the text reads upwards and ends at the tick
+      painter.drawText(QRect(-w, -h / 2, w, h), Qt::AlignRight | Qt::AlignVCenter, text);
+    }
     painter.restore();
   }
 }

@@ -19,7 +19,7 @@ void PaintPolyline(QPainter& painter, const common::Polyline& points);
 // Labels in Arial, u pixels high; side as given to DrawValueAxis.
 void PaintValueAxis(QPainter& painter, const TValueAxis& axis, int side);
 
-// Labels turned by 90 degrees, in Arial u high and u/2 wide.
+// Labels in Arial LabelHeight high, upright or turned by 90 degrees.
 void PaintStepAxis(QPainter& painter, const TStepAxis& axis);
 
 // The date axis from start to end (chart times) in `rect`, zone 0,

@@ -25,6 +25,6 @@ struct TGaugeGeometry {
 TGaugeGeometry GaugeLayout(int width, double w, double dontKnowLevel);
 
 // The text of the middle mark, as the gauges show it.
-inline constexpr const char* DontKnowCaption = "Don\"t Know";
+inline constexpr const char* DontKnowCaption = "Don't Know";
 
 }  // namespace workflow_ui

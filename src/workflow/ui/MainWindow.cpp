@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "astro/Houses.h"
 #include "common/CodePages.h"
 #include "common/ui/ProgressWindow.h"
 #include "common/ui/VelFontForm.h"
@@ -152,6 +153,13 @@ void TForm1::Timer1Timer() {
   c_.Generator->setEnabled(modelButtons);
   c_.OpenModel->setEnabled(modelButtons);
   c_.Editor->setEnabled(modelButtons);
+  QString warning;
+  if (study_.GroupsStale())
+    warning = workflow::StaleGroupsMessage;
+  else if (!study_.FNet)
+    warning = QString::fromStdString(study_.NetworkProblem());
+  if (c_.StepWarning->text() != warning) c_.StepWarning->setText(warning);
+  c_.StepWarning->setVisible(!warning.isEmpty());
   c_.CreateGroups->setEnabled(study_.CanCreateGroups() && idle);
   c_.Learn->setEnabled(study_.CanLearn() && idle);
   c_.RandomizeTesting->setEnabled(idle);
@@ -164,20 +172,18 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::LoadChartFile(const QString& fileName) {
-  // A file that cannot be read adds nothing and still reports " file loaded".
-  study_.LoadChartFile(FileNameBytes(fileName));
+  const workflow::TChartLoadResult result = study_.LoadChartFile(FileNameBytes(fileName));
   ShowCharts();
-  c_.StatusBar->showMessage(fileName + " file loaded");
+  ShowLoadResult(result);
   RefreshPlots();
 }
 
 void TForm1::LoadCommandLine() {
   if (arguments_.size() < 2 || arguments_[0].isEmpty() || arguments_[1].isEmpty()) return;
-  const QString chartFile = arguments_[0];
-  const bool chartExists = QFileInfo(chartFile).isFile();
-  study_.LoadCommandLine(FileNameBytes(chartFile), FileNameBytes(arguments_[1]));
+  const auto loaded =
+      study_.LoadCommandLine(FileNameBytes(arguments_[0]), FileNameBytes(arguments_[1]));
   ShowCharts();
-  if (chartExists) c_.StatusBar->showMessage(chartFile + " file loaded");
+  if (loaded) ShowLoadResult(*loaded);
   RefreshPlots();
   ShowModel();
   c_.NHidden->blockSignals(true);
@@ -194,6 +200,16 @@ void TForm1::ShowCharts() {
   for (const auto& chart : study_.FCharts)
     names << QString::fromStdString(common::Win1251ToUtf8(chart.Name.View()));
   c_.Charts->addItems(names);
+  // A polar chart says that its houses are the twelve East Points.
+  const QString polarNote = QString::fromStdString(astro::PolarChartsText(1));
+  for (int i = 0; i < c_.Charts->count(); ++i) {
+    if (!astro::PolarFallback(
+            chartdata::ComputableBirthData(study_.FCharts[static_cast<std::size_t>(i)])))
+      continue;
+    QListWidgetItem* item = c_.Charts->item(i);
+    item->setText(item->text() + "  [East Point houses]");
+    item->setToolTip(polarNote);
+  }
 }
 
 void TForm1::ShowModel() {

@@ -79,6 +79,7 @@ struct TForm1Controls {
   QToolButton* TMinTMax = nullptr;       // SpeedButton11
   QPushButton* DeleteOutside = nullptr;  // SpeedButton12
   QLabel* MouseMoment = nullptr;
+  QToolButton* LoadDetails = nullptr;  // "Details": the records the last load skipped
   TTimeDistributionBox* TimeDistribution = nullptr;
   QStatusBar* StatusBar = nullptr;
   // "Step 2: Create Neuro Net"
@@ -118,6 +119,7 @@ struct TForm1Controls {
   QPushButton* RandomizeTesting = nullptr;  // SpeedButton6
   QDoubleSpinBox* RandomizeDT = nullptr;    // "dT="
   TBusyAnimation* Animation = nullptr;
+  QLabel* StepWarning = nullptr;           // why "Step 4" cannot run (stale groups, no network)
   QToolButton* ShowReliability = nullptr;  // SpeedButton8
   // "Analyze"
   QTabWidget* AnalyzePages = nullptr;
@@ -205,6 +207,11 @@ class TForm1 : public QMainWindow {
   void ConnectOptions();
   void AfterModelChange();
   workflow::TStudy::TConfirmFn DiscardNetworkConfirm();
+  // The status line after a chart file was read: the error, or what was
+  // loaded and skipped, and what the set's figures rest on (polar charts,
+  // an approximate Pluto); "Details" lists the skipped records.
+  void ShowLoadResult(const workflow::TChartLoadResult& result);
+  void ShowLoadDetails();
   void UpdateReliabilityTexts();
   void KeepTestingBoxesLevel(QSplitter* moved, QSplitter* other);
   workflow::TStudyCallbacks ProgressCallbacks(const QString& text);
@@ -217,6 +224,7 @@ class TForm1 : public QMainWindow {
   TGroupListModel* groupModels_[4] = {};  // owned by this
   QTimer* timer_ = nullptr;
   QStringList arguments_;
+  QStringList loadDetails_;  // the last load's skipped records and notes
   bool shown_ = false;
   int busy_ = 0;
   bool closePending_ = false;

@@ -2,6 +2,7 @@
 // and its two distribution plots.
 
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -16,7 +18,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "astro/Houses.h"
 #include "common/Folders.h"
+#include "common/Strings.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/MainWindowInternal.h"
 #include "workflow/ui/TextBox.h"
@@ -116,6 +120,12 @@ QWidget* TForm1::BuildStep1() {
   c_.StatusBar = new QStatusBar(page);
   c_.StatusBar->setObjectName("StatusBar1");
   c_.StatusBar->setSizeGripEnabled(false);
+  c_.LoadDetails = new QToolButton(c_.StatusBar);
+  c_.LoadDetails->setObjectName("LoadDetails");
+  c_.LoadDetails->setText("Details");
+  c_.LoadDetails->setAutoRaise(true);
+  c_.LoadDetails->hide();
+  c_.StatusBar->addPermanentWidget(c_.LoadDetails);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(4, 4, 4, 0);
   layout->addLayout(columns, 1);
@@ -133,7 +143,39 @@ QWidget* TForm1::BuildStep1() {
   connect(c_.DeleteOutside, &QPushButton::clicked, this, &TForm1::SpeedButton12Click);
   connect(c_.DataDistribution, &TDataDistributionBox::momentUnderMouse, c_.MouseMoment,
           &QLabel::setText);
+  connect(c_.LoadDetails, &QToolButton::clicked, this, &TForm1::ShowLoadDetails);
   return page;
+}
+
+void TForm1::ShowLoadResult(const workflow::TChartLoadResult& result) {
+  loadDetails_.clear();
+  for (const std::string& line : result.Skipped) loadDetails_ << QString::fromStdString(line);
+  QString text = QFile::decodeName(QByteArray::fromStdString(result.StatusText));
+  if (const int polar = study_.PolarChartCount(); polar > 0) {
+    text += QString("; %1 above 66\u00B0: \"Asc\" is the East Point").arg(polar);
+    loadDetails_ << QString::fromStdString(astro::PolarChartsText(polar));
+  }
+  if (const int pluto = study_.ApproximatePlutoCount(); pluto > 0) {
+    text += QString("; Pluto approximate in %1 (no Swiss Ephemeris)").arg(pluto);
+    loadDetails_ << QString("%1 charts: %2")
+                        .arg(pluto)
+                        .arg(QString::fromUtf8(
+                            astro::ApproximatePlutoText.data(),
+                            static_cast<qsizetype>(astro::ApproximatePlutoText.size())));
+  }
+  if (!loadDetails_.isEmpty() && result.Skipped.empty() && result.Unread == 0)
+    text += " (see details)";
+  c_.StatusBar->showMessage(text);
+  c_.StatusBar->setToolTip(text);
+  c_.LoadDetails->setVisible(!loadDetails_.isEmpty());
+}
+
+void TForm1::ShowLoadDetails() {
+  QMessageBox box(QMessageBox::Information, "Charts", c_.StatusBar->currentMessage(),
+                  QMessageBox::Ok, this);
+  box.setObjectName("LoadDetailsBox");
+  box.setDetailedText(loadDetails_.join('\n'));
+  box.exec();
 }
 
 void TForm1::SpeedButton1Click() {
@@ -153,6 +195,12 @@ void TForm1::SpeedButton1Click() {
 void TForm1::BitBtn2Click() {
   study_.ClearCharts();
   c_.Charts->clear();
+  // Nothing of the gone set stays on view.
+  c_.StatusBar->clearMessage();
+  c_.StatusBar->setToolTip(QString());
+  loadDetails_.clear();
+  c_.LoadDetails->hide();
+  c_.MouseMoment->clear();
   RefreshPlots();
   Timer1Timer();
 }

@@ -188,12 +188,20 @@ QWidget* TForm1::BuildStep34() {
   c_.YesSplitter->setObjectName("Splitter2");
   c_.NoSplitter->setObjectName("Splitter3");
 
+  // Why "Step 4" cannot run: groups of another model, or no network.
+  c_.StepWarning = new QLabel;
+  c_.StepWarning->setObjectName("StepWarning");
+  c_.StepWarning->setWordWrap(true);
+  SetColour(c_.StepWarning, Qt::red);
+  c_.StepWarning->hide();
+
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
   layout->addLayout(row1);
   layout->addLayout(row2);
   layout->addLayout(row3);
+  layout->addWidget(c_.StepWarning);
   layout->addLayout(groups, 1);
 
   connect(c_.CreateGroups, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
@@ -237,6 +245,13 @@ void TForm1::ConnectOptions() {
   connect(c_.RandomizeDT, &QDoubleSpinBox::valueChanged, this,
           [&o](double v) { o.RandomizeTestDT = v; });
   connect(c_.Recalculate, &QSpinBox::valueChanged, this, [&o](int v) { o.RecalculateAfter = v; });
+  // The reliability window's thresholds, also while a run goes on.
+  o.StopTestReliability = reliab_->TestingThreshold();
+  o.StopLearnReliability = reliab_->LearningThreshold();
+  connect(reliab_->TestingThresholdEdit(), &QSpinBox::valueChanged, this,
+          [&o](int v) { o.StopTestReliability = v; });
+  connect(reliab_->LearningThresholdEdit(), &QSpinBox::valueChanged, this,
+          [&o](int v) { o.StopLearnReliability = v; });
 }
 
 void TForm1::KeepTestingBoxesLevel(QSplitter* moved, QSplitter* other) {
@@ -292,12 +307,13 @@ void TForm1::SpeedButton3Click() {
   if (study_.FLearnYes.empty() || study_.FLearnNo.empty() || study_.FTestYes.empty() ||
       study_.FTestNo.empty() || !study_.FNet)
     return;
+  if (study_.GroupsStale()) {
+    QMessageBox::warning(this, QString(), workflow::StaleGroupsMessage);
+    return;
+  }
   study_.FStep = 0;
   SpeedButton8Click();
-  reliab_->HideThresholds();
   reliab_->SetBreakFlag(&study_.FBreak);
-  study_.FOptions.StopTestReliability = reliab_->TestingThreshold();
-  study_.FOptions.StopLearnReliability = reliab_->LearningThreshold();
 
   // The step counter, lists, texts, gauges and plot follow the run at most
   // every kStepTextMs and kRunRefreshMs: each repaint costs about as much

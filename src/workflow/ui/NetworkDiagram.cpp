@@ -47,6 +47,8 @@ TNetworkDiagram NetworkDiagramGeometry(int width, int height, int inputs, int hi
     c.Top = top;
     c.Bottom = bottom;
     c.CaptionTop = {c.Left + columnWidth / 2, top + CaptionOffset};
+    c.CaptionLeft = std::min(c.Left + NeuronDiameter + 1, c.CaptionTop.X);
+    c.CaptionRight = std::max(c.Right - NeuronDiameter - 1, c.CaptionTop.X);
     if (i == 2) {
       c.SpanTop = bottom - static_cast<int>(std::lround(0.6 * areaHeight));
       c.SpanBottom = bottom - static_cast<int>(std::lround(0.3 * areaHeight));
@@ -73,16 +75,6 @@ void PaintNetworkDiagram(QPainter& painter, const TNetworkDiagram& d) {
   if (d.Empty) return;
   painter.save();
   painter.fillRect(QRect(0, 0, d.Width, d.Height), Qt::white);
-  QFont font("Arial");
-  font.setPixelSize(12);
-  painter.setFont(font);
-  const QFontMetrics fm(font);
-  for (const TDiagramColumn& c : d.Columns) {
-    const QString caption = QString::fromStdString(c.Caption);
-    const int w = fm.horizontalAdvance(caption);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(c.CaptionTop.X - w / 2, c.CaptionTop.Y + fm.ascent()), caption);
-  }
   painter.setPen(QPen(Qt::red, 1));
   for (const TDiagramLine& l : d.Lines) painter.drawLine(l.A.X, l.A.Y, l.B.X, l.B.Y);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -91,6 +83,26 @@ void PaintNetworkDiagram(QPainter& painter, const TNetworkDiagram& d) {
   const double r = NeuronDiameter / 2.0;
   for (const TDiagramColumn& c : d.Columns)
     for (const TDiagramPoint& p : c.Neurons) painter.drawEllipse(QPointF(p.X, p.Y), r, r);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // The captions last, on white, within their room: no line or neuron
+  // crosses them.
+  for (const TDiagramColumn& c : d.Columns) {
+    const QString caption = QString::fromStdString(c.Caption);
+    const int room = c.CaptionRight - c.CaptionLeft;
+    QFont font("Arial");
+    font.setPixelSize(12);
+    for (int px = 12; px > 7 && QFontMetrics(font).horizontalAdvance(caption) > room; --px)
+      font.setPixelSize(px - 1);
+    const QFontMetrics fm(font);
+    painter.setFont(font);
+    const int w = std::min(fm.horizontalAdvance(caption), room);
+    const int left = std::clamp(c.CaptionTop.X - w / 2, c.CaptionLeft,
+                                std::max(c.CaptionLeft, c.CaptionRight - w));
+    const QRect box(left, c.CaptionTop.Y, w, fm.height());
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, caption);
+  }
   painter.restore();
 }
 
@@ -105,8 +117,20 @@ void TNetworkDiagramBox::SetCounts(int inputs, int hidden) {
   update();
 }
 
+void TNetworkDiagramBox::SetProblem(const QString& problem) {
+  problem_ = problem;
+  update();
+}
+
 void TNetworkDiagramBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (!problem_.isEmpty()) {
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(Qt::red);
+    painter.drawText(rect().adjusted(DiagramMargin, DiagramMargin, -DiagramMargin, -DiagramMargin),
+                     Qt::AlignCenter | Qt::TextWordWrap, problem_);
+    return;
+  }
   PaintNetworkDiagram(painter, NetworkDiagramGeometry(width(), height(), inputs_, hidden_));
 }
 

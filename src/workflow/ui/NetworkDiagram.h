@@ -26,11 +26,15 @@ struct TDiagramLine {
 
 struct TDiagramColumn {
   int Count = 0;
-  std::string Caption;                 // "<n> inputs", "<n> neurons", "<n> outs"
-  int Left = 0, Right = 0;             // pixels; the neurons sit on Right
-  int Top = 0, Bottom = 0;             // the drawing area's height
-  int SpanTop = 0, SpanBottom = 0;     // the vertical span of the neurons
-  TDiagramPoint CaptionTop;            // top centre of the caption
+  std::string Caption;              // "<n> inputs", "<n> neurons", "<n> outs"
+  int Left = 0, Right = 0;          // pixels; the neurons sit on Right
+  int Top = 0, Bottom = 0;          // the drawing area's height
+  int SpanTop = 0, SpanBottom = 0;  // the vertical span of the neurons
+  TDiagramPoint CaptionTop;         // top centre of the caption
+  // The caption's room across: clear of the neurons of this column (at
+  // Right) and of the column before (at Left); a wider caption is drawn
+  // smaller so that no neuron overprints it.
+  int CaptionLeft = 0, CaptionRight = 0;
   std::vector<TDiagramPoint> Neurons;  // circle centres, top to bottom
 };
 
@@ -66,8 +70,12 @@ class TNetworkDiagramBox : public QWidget {
   explicit TNetworkDiagramBox(QWidget* parent = nullptr);
   // The model's number of events and "N Hidden"; repaints.
   void SetCounts(int inputs, int hidden);
+  // Why there is no network; when not empty the box shows this text
+  // instead of a diagram. Repaints.
+  void SetProblem(const QString& problem);
   int Inputs() const { return inputs_; }
   int Hidden() const { return hidden_; }
+  const QString& Problem() const { return problem_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -75,6 +83,7 @@ class TNetworkDiagramBox : public QWidget {
  private:
   int inputs_ = 0;
   int hidden_ = 0;
+  QString problem_;
 };
 
 }  // namespace workflow_ui

@@ -193,6 +193,10 @@ void InstallNetworkWindows(TForm1& form, const std::string& networkFolder,
   };
   hooks.WriteNN = [networkFolder](TForm1& f) {
     if (f.Busy() || f.Study().Busy() || f.Study().FLearning) return;
+    if (f.Study().GroupsStale()) {
+      QMessageBox::warning(&f, "Write NN", workflow::StaleGroupsMessage);
+      return;
+    }
     WriteNetworkWithDialog(&f, f.Study(),
                            QFile::decodeName(QByteArray::fromStdString(networkFolder)));
     f.RepaintGauges();
@@ -203,7 +207,9 @@ void InstallNetworkWindows(TForm1& form, const std::string& networkFolder,
   auto* diagram = new TNetworkDiagramBox(host);
   if (host->layout()) host->layout()->addWidget(diagram);
   const auto follow = [&form, diagram] {
-    diagram->SetCounts(form.Study().EventCount(), form.Study().FOptions.HiddenCount);
+    const workflow::TStudy& study = form.Study();
+    diagram->SetCounts(study.EventCount(), study.FOptions.HiddenCount);
+    diagram->SetProblem(study.FNet ? QString() : QString::fromStdString(study.NetworkProblem()));
   };
   QObject::connect(&form, &TForm1::networkChanged, diagram, follow);
   follow();

@@ -86,8 +86,6 @@ TWKestrovaReliab::TWKestrovaReliab(QWidget* parent) : TAjustXYForm(parent) {
   learnSpin_ = new QSpinBox(page);
   learnSpin_->setRange(1, 99);
   learnSpin_->setValue(85);
-  auto* skip = new QPushButton("Skip", page);
-  auto* exclaim = new QPushButton("!!!", page);
 
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(plot_, 1);
@@ -95,14 +93,11 @@ TWKestrovaReliab::TWKestrovaReliab(QWidget* parent) : TAjustXYForm(parent) {
   row->addWidget(break_);
   row->addWidget(showLearningBox_);
   row->addStretch(1);
-  row->addWidget(skip);
-  row->addWidget(exclaim);
   layout->addLayout(row);
   layout->addWidget(
       MakeThresholdRow("Stop when learning if TESTING reliability>", Qt::red, testSpin_));
   layout->addWidget(
       MakeThresholdRow("Stop when learning if LEARNING reliability>", Qt::blue, learnSpin_));
-  thresholdWidgets_ << skip << exclaim;
 
   connect(break_, &QPushButton::clicked, this, [this] {
     if (breakFlag_) *breakFlag_ = true;
@@ -111,8 +106,6 @@ TWKestrovaReliab::TWKestrovaReliab(QWidget* parent) : TAjustXYForm(parent) {
     showLearning_ = on;
     plot_->update();
   });
-  connect(skip, &QPushButton::clicked, this, [this] { skip_ = true; });
-  connect(exclaim, &QPushButton::clicked, this, [this] { exclaim_ = true; });
 }
 
 QWidget* TWKestrovaReliab::MakeThresholdRow(const QString& caption, const QColor& colour,
@@ -129,7 +122,6 @@ QWidget* TWKestrovaReliab::MakeThresholdRow(const QString& caption, const QColor
   layout->addWidget(spin);
   layout->addWidget(percent);
   layout->addStretch(1);
-  thresholdWidgets_ << label << spin << percent;
   return row;
 }
 
@@ -139,10 +131,6 @@ void TWKestrovaReliab::SetHistories(const common::TVelDoubleList* learning,
 }
 
 void TWKestrovaReliab::SetSteps(std::int64_t steps) { steps_ = steps; }
-
-void TWKestrovaReliab::HideThresholds() {
-  for (QWidget* w : thresholdWidgets_) w->hide();
-}
 
 int TWKestrovaReliab::TestingThreshold() const { return testSpin_->value(); }
 

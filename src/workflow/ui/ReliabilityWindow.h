@@ -1,7 +1,9 @@
 #pragma once
 // TWKestrovaReliab, "Neuro Net Learning": the reliability curves of a
 // learning run in a tool window that stays on top, its own "Break", and the
-// stop thresholds, which the first learning run hides for good.
+// two stop thresholds. The thresholds stay in view and live: the main
+// window hands every change to the study, whose run reads them at each
+// recalculation, also in the middle of a run.
 
 #include <QWidget>
 #include <atomic>
@@ -45,15 +47,10 @@ class TWKestrovaReliab : public common_ui::TAjustXYForm {
   std::int64_t Steps() const { return steps_; }
   // The break flag its "Break" sets; null until the first learning run.
   void SetBreakFlag(std::atomic<bool>* flag) { breakFlag_ = flag; }
-  // Hides both thresholds, their labels, "Skip" and "!!!" for the rest of
-  // the program's run.
-  void HideThresholds();
 
   int TestingThreshold() const;   // "Stop when learning if TESTING reliability>", percent
   int LearningThreshold() const;  // "Stop when learning if LEARNING reliability>", percent
   bool ShowLearning() const { return showLearning_; }
-  bool SkipPressed() const { return skip_; }
-  bool ExclaimPressed() const { return exclaim_; }
 
   TReliabilityPlotBox* Plot() const { return plot_; }
   QPushButton* BreakButton() const { return break_; }
@@ -69,12 +66,9 @@ class TWKestrovaReliab : public common_ui::TAjustXYForm {
   QCheckBox* showLearningBox_;
   QSpinBox* testSpin_;
   QSpinBox* learnSpin_;
-  QList<QWidget*> thresholdWidgets_;
   std::atomic<bool>* breakFlag_ = nullptr;
   std::int64_t steps_ = 0;
   bool showLearning_ = true;
-  bool skip_ = false;
-  bool exclaim_ = false;
 };
 
 }  // namespace workflow_ui
