@@ -49,6 +49,7 @@
 #include "neural/NetSettings.h"
 #include "neural/NetSummary.h"
 #include "neural/NeuroNet.h"
+#include "workflow/TestingFigures.h"
 
 namespace workflow {
 
@@ -77,7 +78,16 @@ std::uint64_t ClockSeed();
 enum class TMixChoice : int {
   YearMonth = 0,  // "Mix Year,Month ..": six parts from six random charts
   MixData = 1,    // "Mix Data": the same chart shifted in time by up to <T>
+  // The same chart shifted by up to <T>, reflected at the ends of the span
+  // of the set's birth moments so that every control stays inside it (the
+  // plain shift lets controls drift outside the set's years). Command line
+  // only.
+  TimeShiftInside = 2,
 };
+
+// The moment t moved by `shift`, reflected at lo and hi until it lies in
+// [lo, hi] (t itself inside). lo == hi gives lo.
+double ReflectInside(double t, double shift, double lo, double hi);
 
 // The four groups, in the order of their list boxes.
 enum class TGroup : int { LearnYes = 0, TestYes = 1, LearnNo = 2, TestNo = 3 };
@@ -147,7 +157,7 @@ struct TTestingEvaluation {
   int NoCount = 0;
   double Reliability = 0;  // percent: 100 x (mean "Yes" answer - mean "No" answer)
   double Auc = 0.5;        // ROC AUC: P(a "Yes" answer > a "No" answer), ties half
-  double PValue = 1;       // share of label shuffles reaching at least Reliability
+  TRankPValue PValue;      // label shuffles reaching at least Reliability, of Shuffles
   int Shuffles = 0;
   std::vector<double> YesAnswers, NoAnswers;  // in group order
 };
