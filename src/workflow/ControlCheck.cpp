@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "common/CodePages.h"
 #include "common/Sexagesimal.h"
+#include "natal/Glyphs.h"
 #include "workflow/Study.h"
 
 namespace workflow {
@@ -142,7 +142,7 @@ TControlCheck CheckControls(std::span<const natal::TNatalPerson* const> charts,
   for (std::size_t e = 0; e < events; ++e) {
     TEventFrequency f;
     f.Event = static_cast<int>(e);
-    if (e < eventTexts.size()) f.Text = common::Win1251ToUtf8(eventTexts[e]);
+    if (e < eventTexts.size()) f.Text = natal::EventTextToUtf8(eventTexts[e]);
     double c1 = 0, c2 = 0;
     for (const auto* p : charts) c1 += p->Factors[e];
     for (const auto* p : controls) c2 += p->Factors[e];

@@ -50,7 +50,7 @@ TKsResult KolmogorovSmirnov(std::vector<double> a, std::vector<double> b);
 
 // Compares `charts` with `controls` (birth data and factors; the factors may
 // be missing, then no event figures). `eventTexts` names the model's events
-// (engine bytes; converted to UTF-8), may be shorter than the factor rows.
+// (engine bytes with glyph codes; converted to UTF-8 symbols), may be shorter than the factor rows.
 // A marginal warns when its KS p-value is below 0.001 and D above 0.05, or
 // when more than 1 % of the controls fall outside the charts' range (years
 // only: the "controls fall outside the set's years" sentence). Events do

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/CodePages.h"
+#include "natal/Glyphs.h"
 #include "neural/Input.h"
 #include "workflow/Study.h"
 #include "workflow/TestingFigures.h"
@@ -81,7 +81,7 @@ std::vector<TEventImportance> StudyImportance(TStudy& study, std::uint64_t seed)
   const std::vector<std::string> lines = study.ModelLines();
   for (auto& imp : result)
     if (imp.Event < static_cast<int>(lines.size()))
-      imp.Text = common::Win1251ToUtf8(lines[static_cast<std::size_t>(imp.Event)]);
+      imp.Text = natal::EventTextToUtf8(lines[static_cast<std::size_t>(imp.Event)]);
   return result;
 }
 

@@ -75,6 +75,17 @@ void RankedText(std::ostream& os, const char* title, const std::vector<double>& 
 
 }  // namespace
 
+TRefereeFigures StudyChecks(TStudy& study, const TTestingEvaluation& testing, std::uint64_t seed) {
+  TRefereeFigures f;
+  f.ObservedReliability = testing.Reliability;
+  f.Check = CheckStudyControls(study);
+  common::TRandom resampler(seed ^ 0x3C6EF372FE94F82Bull);
+  f.Intervals =
+      BootstrapIntervals(testing.YesAnswers, testing.NoAnswers, BootstrapResamples, resampler);
+  f.Importance = StudyImportance(study, seed ^ 0xA54FF53A5F1D36F1ull);
+  return f;
+}
+
 std::vector<std::string> RefereeWarnings(const TRefereeFigures& f) {
   std::vector<std::string> w = f.Check.Warnings;
   const std::string placebo = PlaceboWarning(

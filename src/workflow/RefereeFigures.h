@@ -32,6 +32,12 @@ struct TRefereeFigures {
   std::vector<TReplicate> Replicates;  // by kind, then index
 };
 
+// The checks that need no replicate: the control check, the bootstrap
+// intervals of `testing` (2000 resamples) and the events' importance on
+// the study's network, all drawn from `seed`. No replicates.
+TRefereeFigures StudyChecks(TStudy& study, const TTestingEvaluation& testing, std::uint64_t seed);
+inline constexpr int BootstrapResamples = 2000;
+
 // The control check's warnings, then the placebo's.
 std::vector<std::string> RefereeWarnings(const TRefereeFigures& f);
 

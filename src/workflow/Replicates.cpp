@@ -10,6 +10,7 @@
 #include "natal/NatalPerson.h"
 #include "neural/Input.h"
 #include "workflow/OrderedParallel.h"
+#include "workflow/WeightSnapshot.h"
 
 namespace workflow {
 
@@ -25,30 +26,6 @@ std::uint64_t SplitMix(std::uint64_t x) {
 double Mean(const std::vector<double>& v) {
   return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
-
-// The connections into the hidden and the output layer, to keep the best
-// network of an early-stopped run.
-class TWeightSnapshot {
- public:
-  void Take(const neural::TNeuroNet& net) {
-    saved_.clear();
-    for (int layer = 2; layer <= net.LayerCount(); ++layer)
-      for (int i = 1; i <= net.LayerSize(layer); ++i)
-        for (int s = 1; s <= net.ConnectionCount(layer, i); ++s)
-          saved_.push_back(net.GetConnection(layer, i, s));
-  }
-  void Restore(neural::TNeuroNet& net) const {
-    std::size_t k = 0;
-    for (int layer = 2; layer <= net.LayerCount(); ++layer)
-      for (int i = 1; i <= net.LayerSize(layer); ++i)
-        for (int s = 1; s <= net.ConnectionCount(layer, i) && k < saved_.size(); ++s)
-          (void)net.SetConnection(layer, i, s, saved_[k++]);
-  }
-  bool Empty() const { return saved_.empty(); }
-
- private:
-  std::vector<neural::TConnection> saved_;
-};
 
 // One network and the rows it learns from, as the study's learning run.
 class TTrainer {
@@ -103,6 +80,9 @@ TTrainPlan TrainPlanOfStudy(const TStudy& study) {
   plan.Steps = study.FOptions.MaxSteps;
   plan.Recalc = std::max(1, study.FOptions.RecalculateAfter);
   plan.StopTest = study.FOptions.StopTestReliability;
+  plan.EarlyStop = study.FOptions.EarlyStop;
+  plan.ValidationShare = study.FOptions.ValidationPercent / 100;
+  plan.Patience = std::max(1, study.FOptions.Patience);
   return plan;
 }
 
@@ -165,7 +145,7 @@ TTrainOutcome TrainAndTest(int events, const TRows& learnYesIn, const TRows& lea
           break;
         }
       }
-      if (plan.StopTest <= testRel) break;
+      if (!plan.EarlyStop && plan.StopTest <= testRel) break;
     }
     const std::int64_t k = random.Below(nLY + nLN);
     const bool isYes = k < nLY;

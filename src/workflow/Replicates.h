@@ -45,7 +45,8 @@ struct TTrainPlan {
   // Early stop: a validation part of the learning pairs (never testing
   // persons) is held out; after every recalculation all of it is judged,
   // the network of the best validation reliability is kept, and the run
-  // stops after Patience recalculations without improvement.
+  // stops after Patience recalculations without improvement; StopTest is
+  // then not looked at.
   bool EarlyStop = false;
   double ValidationShare = 0.2;
   int Patience = 10;

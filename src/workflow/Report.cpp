@@ -46,6 +46,8 @@ const char* LearnEndName(TLearnEnd end) {
       return "threshold";
     case TLearnEnd::StepLimit:
       return "step limit";
+    case TLearnEnd::EarlyStop:
+      return "early stop";
     case TLearnEnd::Error:
       return "error";
     case TLearnEnd::NotStarted:

@@ -104,6 +104,14 @@ struct TStudyOptions {
   double StopLearnReliability = 85;   // shown by the reliability window; no run reads it
   std::int64_t MaxSteps = 100000000;  // the learning run's step limit
   int SpanPoints = 1000;              // "N Points", 10..50000
+  // Early stop (command line): ValidationPercent of the learning pairs are
+  // held out of learning; after every recalculation all of them are judged,
+  // the network of the best validation reliability is kept, and the run
+  // ends after Patience recalculations without improvement. The testing
+  // threshold is then not looked at: the testing groups never steer the run.
+  bool EarlyStop = false;
+  double ValidationPercent = 20;  // 1..50
+  int Patience = 10;              // recalculations, at least 1
 };
 
 // The outcome of reading a chart file into the study.
@@ -122,13 +130,15 @@ enum class TLearnEnd {
   Break,       // FBreak was set
   Threshold,   // the testing reliability reached StopTestReliability
   StepLimit,   // MaxSteps steps were made
+  EarlyStop,   // Patience recalculations without a better validation reliability
   Error,       // a learning step failed (Message says how)
 };
 
 struct TLearnResult {
   TLearnEnd End = TLearnEnd::NotStarted;
-  std::int64_t Steps = 0;  // FStep at the end
-  std::string Message;     // Threshold: the message box text; Error: the error
+  std::int64_t Steps = 0;     // FStep at the end
+  std::string Message;        // Threshold: the message box text; Error: the error
+  std::int64_t BestStep = 0;  // early stop: the step of the network kept; else Steps
 };
 
 // The message of a run stopped by the testing threshold:
@@ -184,14 +194,15 @@ class TStudy {
   std::atomic<bool> FBreak{false};          // set by the "Break" buttons
   std::vector<double> FOutputs, FTargets;   // 12000 each; [0] is the first output
   std::int64_t FStep = 0;
-  common::TVelDoubleList FLearnHistory;     // learning reliability, percent, per recalculation
-  common::TVelDoubleList FTestHistory;      // testing reliability, percent, per recalculation
-  common::TBirthData FSpanStart, FSpanEnd;  // "TMin", "TMax"
-  std::string FSpanName = "No Name 1";      // the name of the span's chart (its event moment)
-  common::TVelDoubleList FSpanCurve;        // one answer per point of the span
-  common::TVelDoubleList FChartMoments;     // chart time of every chart of FCharts
-  common::TVelDoubleList FChartHours;       // local mean time, hours 0..24, of every chart
-  double FViewMin = 0, FViewMax = 0;        // the interval of "Data Distribution"
+  common::TVelDoubleList FLearnHistory;       // learning reliability, percent, per recalculation
+  common::TVelDoubleList FTestHistory;        // testing reliability, percent, per recalculation
+  common::TVelDoubleList FValidationHistory;  // early stop: validation reliability, percent
+  common::TBirthData FSpanStart, FSpanEnd;    // "TMin", "TMax"
+  std::string FSpanName = "No Name 1";        // the name of the span's chart (its event moment)
+  common::TVelDoubleList FSpanCurve;          // one answer per point of the span
+  common::TVelDoubleList FChartMoments;       // chart time of every chart of FCharts
+  common::TVelDoubleList FChartHours;         // local mean time, hours 0..24, of every chart
+  double FViewMin = 0, FViewMax = 0;          // the interval of "Data Distribution"
   bool FLearning = false;
   double FTestReliability = 0;  // percent, of the last recalculation
 

@@ -5,21 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "StudyFixtures.h"
 #include "workflow/ControlCheck.h"
 #include "workflow/Importance.h"
+#include "workflow/JsonReader.h"
 #include "workflow/Replicates.h"
+#include "workflow/Sha256.h"
 #include "workflow/Study.h"
+#include "workflow/StudyReport.h"
 
 namespace {
 
 using namespace workflow;
 using namespace workflow::testing;
 
-// A study with its groups made and its network trained, small and fast.
+// A study with its groups made and (unless `learn` is false) its network
+// trained, small and fast; `tune` may change the options before the groups.
 std::unique_ptr<TStudy> SmallStudy(const std::vector<chartdata::TChartRecord>& charts,
-                                   natal::TEvList model, TMixChoice mix, std::uint64_t seed) {
+                                   natal::TEvList model, TMixChoice mix, std::uint64_t seed,
+                                   const std::function<void(TStudyOptions&)>& tune = {},
+                                   bool learn = true) {
   auto s = std::make_unique<TStudy>(seed);
   s->FCharts = charts;
   s->UpdateChartStatistics();
@@ -31,9 +38,10 @@ std::unique_ptr<TStudy> SmallStudy(const std::vector<chartdata::TChartRecord>& c
   s->FOptions.MaxSteps = 3000;
   s->FOptions.StopTestReliability = 80;
   s->FOptions.Mix = mix;
+  if (tune) tune(s->FOptions);
   s->CreateRandomizeGroups(seed);
   EXPECT_TRUE(s->CanLearn());
-  s->LearnNeuroNet();
+  if (learn) s->LearnNeuroNet();
   return s;
 }
 
@@ -249,6 +257,69 @@ TEST(EarlyStop, KeepsTheBestValidationNetworkAndStopsAfterPatience) {
   const auto best = std::max_element(o.ValidationCurve.begin(), o.ValidationCurve.end());
   EXPECT_EQ(o.ValidationCurve.end() - best, 6);
   EXPECT_GT(o.TestReliability, 30);
+}
+
+TEST(EarlyStop, TheStudyHoldsOutValidationPairsAndPutsThemBack) {
+  const auto study = SmallStudy(
+      RandomCharts(120, 42, 1), SignModel(astro::ObjMoon), TMixChoice::YearMonth, 3,
+      [](TStudyOptions& o) {
+        o.MaxSteps = 400000;
+        o.StopTestReliability = 1;  // would end the plain run at once
+        o.EarlyStop = true;
+        o.Patience = 4;
+      },
+      false);
+  TStudy& s = *study;
+  const std::vector<std::string> before = s.GroupLines(TGroup::LearnYes);
+  const TLearnResult r = s.LearnNeuroNet();
+  EXPECT_EQ(r.End, TLearnEnd::EarlyStop);
+  EXPECT_LT(r.BestStep, r.Steps);
+  EXPECT_GE(s.FValidationHistory.Count(), 5);
+  // The held-out pairs are back, in their places (names stay; outputs changed).
+  const std::vector<std::string> after = s.GroupLines(TGroup::LearnYes);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(after[i].substr(0, after[i].find("  W=")),
+              before[i].substr(0, before[i].find("  W=")));
+  EXPECT_GT(s.FSummary.TestReliability, 0.3);
+}
+
+TEST(StudyReport, Sha256AndRocPoints) {
+  // FIPS 180-4 examples.
+  EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  const std::vector<double> yes{0.9, 0.6, 0.6}, no{0.6, 0.2};
+  const auto roc = RocPoints(yes, no);
+  const std::vector<std::pair<double, double>> expected{{0, 0}, {0, 1.0 / 3}, {0.5, 1}, {1, 1}};
+  EXPECT_EQ(roc, expected);
+  // The trapezoids under it add up to the AUC.
+  double area = 0;
+  for (std::size_t i = 1; i < roc.size(); ++i)
+    area += (roc[i].first - roc[i - 1].first) * (roc[i].second + roc[i - 1].second) / 2;
+  EXPECT_NEAR(area, RocAuc(yes, no), 1e-12);
+}
+
+TEST(JsonReader, ReadsWhatTheWritersWriteAndNamesTheFault) {
+  const std::string text = R"( {"a":[1,-2.5e-3,0.1],"b":{"c":"x\"\u00e9"},"d":true,"e":null} )";
+  const TJsonParse p = ReadJson(text);
+  ASSERT_TRUE(p.Value) << p.Error;
+  const TJsonValue& a = *p.Value->Find("a");
+  ASSERT_EQ(a.Items.size(), 3u);
+  EXPECT_EQ(a.Items[1].Number, -2.5e-3);
+  EXPECT_EQ(a.Items[2].Number, 0.1);
+  EXPECT_EQ(p.Value->Find("b")->Find("c")->String, "x\"\xC3\xA9");
+  EXPECT_EQ(
+      text.substr(p.Value->Find("b")->Begin, p.Value->Find("b")->End - p.Value->Find("b")->Begin),
+      R"({"c":"x\"\u00e9"})");
+  EXPECT_TRUE(p.Value->Find("d")->Bool);
+  for (const char* bad : {"{\"a\":", "[1,]", "{} x", "\"open", "{\"a\" 1}"}) {
+    SCOPED_TRACE(bad);
+    const TJsonParse q = ReadJson(bad);
+    EXPECT_FALSE(q.Value);
+    EXPECT_EQ(q.Error.rfind("at byte ", 0), 0u) << q.Error;
+  }
 }
 
 }  // namespace
