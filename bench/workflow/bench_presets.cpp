@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kSets = 6;
+constexpr int kSets = 12;
 constexpr int kSetSize = 1000;
 constexpr int kPlantedEvent = 1;        // the Moon in the first house
 constexpr double kPlantedShare = 0.25;  // of the set, against 0.095 in the whole catalogue

@@ -111,6 +111,11 @@ std::string StudyJson(const TStudy& s, const TRunFigures& run) {
   JsonList(os, s.FLearnHistory);
   os << ",\"testHistory\":";
   JsonList(os, s.FTestHistory);
+  if (s.FOptions.EarlyStop) {
+    os << ",\"validationHistory\":";
+    JsonList(os, s.FValidationHistory);
+    os << ",\"bestStep\":" << run.Learn.BestStep;
+  }
   os << "}\n";
   return os.str();
 }

@@ -25,7 +25,8 @@ std::string StudyText(const TStudy& study, const TRunFigures& run);
 // One JSON object: the summary's fields under their own names ("LearnYesW",
 // ... "Linear"), "groups" {"learnYes", "learnNo", "testYes", "testNo"},
 // "steps", "seed", "auc", "pValue", "learnHistory", "testHistory" (percent),
-// and "end", "shuffles", "finalTestReliability".
+// and "end", "shuffles", "shufflesReached", "finalTestReliability"; with
+// early stop also "validationHistory" (percent) and "bestStep".
 std::string StudyJson(const TStudy& study, const TRunFigures& run);
 
 // One line per analysed chart: "<name>  WEIGHT=<points> points".

@@ -146,7 +146,8 @@ std::string Histogram(const std::string& title, const std::vector<double>& value
   const double xo = Sx(observed, lo, hi);
   os << "<line x1=\"" << Fixed(xo, 1) << "\" x2=\"" << Fixed(xo, 1) << "\" y1=\"" << kTop
      << "\" y2=\"" << kBottom << "\" stroke=\"#c0392b\" stroke-width=\"2\"/>\n"
-     << "<text x=\"" << Fixed(xo + 4, 1) << "\" y=\"" << kTop + 12
+     << "<text x=\"" << Fixed(xo < (kLeft + kRight) / 2 ? xo + 4 : xo - 4, 1) << "\" y=\""
+     << kTop + 12 << "\" text-anchor=\"" << (xo < (kLeft + kRight) / 2 ? "start" : "end")
      << "\" fill=\"#c0392b\">the study</text>\n</svg>\n";
   return os.str();
 }

@@ -148,4 +148,15 @@ TEST_F(RefereeCommand, ReportIsOneSelfContainedPage) {
   EXPECT_NE(failed.err.find("no such folder/r.html"), std::string::npos) << failed.err;
 }
 
+TEST_F(RefereeCommand, CarefulPresetStopsOnValidationAndNamesTheKeptStep) {
+  const CliRun r =
+      Kestrova(Base({"--preset", "careful", "--steps", "3000", "--patience", "3", "--json"}));
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* key : {"\"Linear\":0", "\"validationHistory\":[", "\"bestStep\":"})
+    EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
+  // Without early stop there is no validation curve.
+  const CliRun plain = Kestrova(Base({"--json"}));
+  EXPECT_EQ(plain.out.find("validationHistory"), std::string::npos);
+}
+
 }  // namespace

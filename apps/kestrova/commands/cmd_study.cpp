@@ -64,7 +64,7 @@ constexpr const char* kUsage =
     "                    better one; the testing groups then never steer the run\n"
     "                    (--stop-test is not used). none: the plain run\n"
     "  --preset careful  the settings that found weak planted signals best\n"
-    "                    without more false positives: --scheme linear,\n"
+    "                    without more false positives: --hidden 4 (nonlinear),\n"
     "                    --early-stop validation, --steps 200000 (options given\n"
     "                    explicitly win)\n"
     "  --null-runs N     retrain the whole network N times with \"Yes\"/\"No\"\n"
@@ -112,7 +112,9 @@ constexpr const char* kUsage =
     "TestReliability (fractions), DontKnowLevel, DontKnowMin, DontKnowMax,\n"
     "Linear, groups {learnYes, learnNo, testYes, testNo}, steps, seed, auc,\n"
     "pValue, shuffles (N), shufflesReached (k), finalTestReliability, end,\n"
-    "learnHistory, testHistory (percent, one value per recalculation); then\n"
+    "learnHistory, testHistory (percent, one value per recalculation); with\n"
+    "--early-stop also validationHistory and bestStep (the step of the network\n"
+    "kept); then\n"
     "checks {controlCheck, intervals, importance}, replicates {null, placebo,\n"
     "crossValidation} (null when not run; each ranked figure with runs (N),\n"
     "reached (k), pValue, observed, reliability {mean, sd, min, max} and\n"
@@ -198,7 +200,7 @@ bool ParseShard(const std::string& text, int& index, int& count) {
 // false positives (measured in bench/workflow; see the README). Options
 // given explicitly win.
 void ApplyPreset(Args& args, TStudyArgs& a) {
-  if (!args.Value("scheme") && !args.Value("hidden")) a.linear = true;
+  if (!args.Value("scheme") && !args.Value("hidden")) a.hidden = 4;
   if (!args.Value("early-stop")) a.earlyStop = true;
   if (!args.Value("steps")) a.steps = 200000;
 }
