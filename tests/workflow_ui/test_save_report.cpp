@@ -1,13 +1,18 @@
-// "Save report": the study report of the window's groups and network.
+// "Save report": the study report of the window's groups and network; the
+// weights window's "Event importance".
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include "WindowFixtures.h"
+#include "natal/Glyphs.h"
 #include "workflow/ui/MainWindow.h"
+#include "workflow/ui/Weights.h"
 
 namespace workflow_ui {
 namespace {
@@ -42,6 +47,31 @@ TEST(SaveReport, WritesThePageOnceTheNetworkHasLearnt) {
 
   const QString error = form.SaveReportTo(scratch.File("no such folder/report.html"));
   EXPECT_TRUE(error.contains("no such folder")) << error.toStdString();
+}
+
+TEST(SaveReport, WeightsWindowRanksThePlantedEventFirst) {
+  window_test::Scratch scratch;
+  TForm1 form;
+  // Every chart has the Moon in Aries, the first event of the model.
+  form.SetCommandLine(
+      {scratch.Charts(window_test::MoonInSignCharts(40, 1)), scratch.MoonModel(12)});
+  form.show();
+  form.Controls().TestGroup->setValue(50);
+  form.BitBtn1Click();
+  auto& study = form.Study();
+  study.FOptions.MaxSteps = 2000;
+  study.FOptions.RecalculateAfter = 100;
+  study.FOptions.StopTestReliability = 80;
+  study.LearnNeuroNet();
+  TWNeuroWeights window(study);
+  window.FormShow();
+  EXPECT_EQ(window.ImportanceGrid()->item(1, 0), nullptr);  // not computed before it is opened
+  window.Tabs()->setCurrentWidget(window.ImportanceGrid());
+  QTableWidget* grid = window.ImportanceGrid();
+  ASSERT_EQ(grid->rowCount(), 13);
+  EXPECT_EQ(grid->item(0, 1)->text(), "AUC drop");
+  EXPECT_EQ(grid->item(1, 0)->text().toStdString(), natal::EventTextToUtf8(study.ModelLines()[0]));
+  EXPECT_GT(grid->item(1, 1)->text().toDouble(), 0.05);
 }
 
 }  // namespace
