@@ -48,6 +48,8 @@ const char* LearnEndName(TLearnEnd end) {
       return "threshold";
     case TLearnEnd::StepLimit:
       return "step limit";
+    case TLearnEnd::EarlyStop:
+      return "early stop";
     case TLearnEnd::Error:
       return "error";
     case TLearnEnd::NotStarted:
@@ -70,8 +72,8 @@ std::string StudyText(const TStudy& s, const TRunFigures& run) {
   os << "I don't know level: " << Fixed(m.DontKnowLevel, 2) << " points (min "
      << Fixed(m.DontKnowMin, 2) << ", max " << Fixed(m.DontKnowMax, 2) << ")\n";
   os << "Final network on the testing groups: reliability " << Fixed(run.Testing.Reliability, 2)
-     << "%, ROC AUC " << Fixed(run.Testing.Auc, 4) << ", permutation p-value "
-     << Fixed(run.Testing.PValue, 4) << " (" << run.Testing.Shuffles << " shuffles)\n";
+     << "%, ROC AUC " << Fixed(run.Testing.Auc, 4) << ", permutation p-value over "
+     << run.Testing.Shuffles << " shuffles: " << PValueText(run.Testing.PValue) << "\n";
   os << "Steps: " << run.Learn.Steps << " (" << LearnEndName(run.Learn.End) << ")\n";
   if (!run.Learn.Message.empty()) os << run.Learn.Message << "\n";
   os << "Seed: " << run.Seed << "\n";
@@ -105,8 +107,9 @@ std::string StudyJson(const TStudy& s, const TRunFigures& run) {
      << ",\"testYes\":" << s.FTestYes.size() << ",\"testNo\":" << s.FTestNo.size() << "},";
   os << "\"steps\":" << run.Learn.Steps << ",\"seed\":" << run.Seed << ',';
   field("auc", run.Testing.Auc);
-  field("pValue", run.Testing.PValue);
-  os << "\"shuffles\":" << run.Testing.Shuffles << ',';
+  field("pValue", run.Testing.PValue.Value());
+  os << "\"shuffles\":" << run.Testing.Shuffles
+     << ",\"shufflesReached\":" << run.Testing.PValue.Reached << ',';
   field("finalTestReliability", run.Testing.Reliability);
   os << "\"polarCharts\":" << s.PolarChartCount()
      << ",\"approximatePlutoCharts\":" << s.ApproximatePlutoCount() << ',';
@@ -116,6 +119,11 @@ std::string StudyJson(const TStudy& s, const TRunFigures& run) {
   JsonList(os, s.FLearnHistory);
   os << ",\"testHistory\":";
   JsonList(os, s.FTestHistory);
+  if (s.FOptions.EarlyStop) {
+    os << ",\"validationHistory\":";
+    JsonList(os, s.FValidationHistory);
+    os << ",\"bestStep\":" << run.Learn.BestStep;
+  }
   os << "}\n";
   return os.str();
 }

@@ -26,9 +26,11 @@ std::string StudyText(const TStudy& study, const TRunFigures& run);
 // One JSON object: the summary's fields under their own names ("LearnYesW",
 // ... "Linear"), "groups" {"learnYes", "learnNo", "testYes", "testNo"},
 // "steps", "seed", "auc", "pValue", "learnHistory", "testHistory" (percent),
-// and "end", "shuffles", "finalTestReliability", "polarCharts" (charts above
-// 66 degrees of latitude, whose houses are twelve East Points) and
-// "approximatePlutoCharts" (Pluto from the series outside its years).
+// and "end", "shuffles", "shufflesReached", "finalTestReliability",
+// "polarCharts" (charts above 66 degrees of latitude, whose houses are twelve
+// East Points) and "approximatePlutoCharts" (Pluto from the series outside
+// its years); with early stop also "validationHistory" (percent) and
+// "bestStep".
 std::string StudyJson(const TStudy& study, const TRunFigures& run);
 
 // One line per analysed chart: "<name>  WEIGHT=<points> points".

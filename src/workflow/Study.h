@@ -51,6 +51,7 @@
 #include "neural/NetSettings.h"
 #include "neural/NetSummary.h"
 #include "neural/NeuroNet.h"
+#include "workflow/TestingFigures.h"
 
 namespace workflow {
 
@@ -79,7 +80,16 @@ std::uint64_t ClockSeed();
 enum class TMixChoice : int {
   YearMonth = 0,  // "Mix Year,Month ..": six parts from six random charts
   MixData = 1,    // "Mix Data": the same chart shifted in time by up to <T>
+  // The same chart shifted by up to <T>, reflected at the ends of the span
+  // of the set's birth moments so that every control stays inside it (the
+  // plain shift lets controls drift outside the set's years). Command line
+  // only.
+  TimeShiftInside = 2,
 };
+
+// The moment t moved by `shift`, reflected at lo and hi until it lies in
+// [lo, hi] (t itself inside). lo == hi gives lo.
+double ReflectInside(double t, double shift, double lo, double hi);
 
 // The four groups, in the order of their list boxes.
 enum class TGroup : int { LearnYes = 0, TestYes = 1, LearnNo = 2, TestNo = 3 };
@@ -99,6 +109,14 @@ struct TStudyOptions {
   std::optional<double> StopLearnReliability;
   std::int64_t MaxSteps = 100000000;  // the learning run's step limit
   int SpanPoints = 1000;              // "N Points", 10..50000
+  // Early stop (command line): ValidationPercent of the learning pairs are
+  // held out of learning; after every recalculation all of them are judged,
+  // the network of the best validation reliability is kept, and the run
+  // ends after Patience recalculations without improvement. The testing
+  // threshold is then not looked at: the testing groups never steer the run.
+  bool EarlyStop = false;
+  double ValidationPercent = 20;  // 1..50
+  int Patience = 10;              // recalculations, at least 1
 };
 
 // The outcome of reading a chart file into the study.
@@ -144,13 +162,15 @@ enum class TLearnEnd {
   Break,       // FBreak was set
   Threshold,   // the testing or learning reliability reached its stop threshold
   StepLimit,   // MaxSteps steps were made
+  EarlyStop,   // Patience recalculations without a better validation reliability
   Error,       // a learning step failed (Message says how)
 };
 
 struct TLearnResult {
   TLearnEnd End = TLearnEnd::NotStarted;
-  std::int64_t Steps = 0;  // FStep at the end
-  std::string Message;     // Threshold: the message box text; Error: the error
+  std::int64_t Steps = 0;     // FStep at the end
+  std::string Message;        // Threshold: the message box text; Error: the error
+  std::int64_t BestStep = 0;  // early stop: the step of the network kept; else Steps
 };
 
 // The message of a run stopped by the testing threshold:
@@ -179,7 +199,7 @@ struct TTestingEvaluation {
   int NoCount = 0;
   double Reliability = 0;  // percent: 100 x (mean "Yes" answer - mean "No" answer)
   double Auc = 0.5;        // ROC AUC: P(a "Yes" answer > a "No" answer), ties half
-  double PValue = 1;       // share of label shuffles reaching at least Reliability
+  TRankPValue PValue;      // label shuffles reaching at least Reliability, of Shuffles
   int Shuffles = 0;
   std::vector<double> YesAnswers, NoAnswers;  // in group order
 };
@@ -206,14 +226,15 @@ class TStudy {
   std::atomic<bool> FBreak{false};          // set by the "Break" buttons
   std::vector<double> FOutputs, FTargets;   // 12000 each; [0] is the first output
   std::int64_t FStep = 0;
-  common::TVelDoubleList FLearnHistory;     // learning reliability, percent, per recalculation
-  common::TVelDoubleList FTestHistory;      // testing reliability, percent, per recalculation
-  common::TBirthData FSpanStart, FSpanEnd;  // "TMin", "TMax"
-  std::string FSpanName = "No Name 1";      // the name of the span's chart (its event moment)
-  common::TVelDoubleList FSpanCurve;        // one answer per point of the span
-  common::TVelDoubleList FChartMoments;     // chart time of every chart of FCharts
-  common::TVelDoubleList FChartHours;       // local mean time, hours 0..24, of every chart
-  double FViewMin = 0, FViewMax = 0;        // the interval of "Data Distribution"
+  common::TVelDoubleList FLearnHistory;       // learning reliability, percent, per recalculation
+  common::TVelDoubleList FTestHistory;        // testing reliability, percent, per recalculation
+  common::TVelDoubleList FValidationHistory;  // early stop: validation reliability, percent
+  common::TBirthData FSpanStart, FSpanEnd;    // "TMin", "TMax"
+  std::string FSpanName = "No Name 1";        // the name of the span's chart (its event moment)
+  common::TVelDoubleList FSpanCurve;          // one answer per point of the span
+  common::TVelDoubleList FChartMoments;       // chart time of every chart of FCharts
+  common::TVelDoubleList FChartHours;         // local mean time, hours 0..24, of every chart
+  double FViewMin = 0, FViewMax = 0;          // the interval of "Data Distribution"
   bool FLearning = false;
   double FTestReliability = 0;  // percent, of the last recalculation
 

@@ -6,6 +6,7 @@
 // persons' factors computed on all cores. So the groups, their factors and
 // everything computed from them later depend on the seed alone.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -32,6 +33,15 @@ int Percent(int i, int n) {
 
 }  // namespace
 
+double ReflectInside(double t, double shift, double lo, double hi) {
+  if (!(hi > lo)) return lo;
+  const double width = hi - lo;
+  // Reflection at both ends is a fold with period 2 width.
+  double x = std::fmod(t + shift - lo, 2 * width);
+  if (x < 0) x += 2 * width;
+  return lo + (x <= width ? x : 2 * width - x);
+}
+
 void TStudy::FreeGroups() {
   if (busy_) return;
   FLearnYes.clear();
@@ -50,6 +60,13 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
 
   const double t = MeanDistance();
   const bool mixParts = FOptions.Mix == TMixChoice::YearMonth;
+  const bool inside = FOptions.Mix == TMixChoice::TimeShiftInside;
+  double first = 0, last = 0;
+  for (int i = 0; i < n; ++i) {
+    const double m = ChartMoment(FCharts[static_cast<std::size_t>(i)]);
+    first = i == 0 ? m : std::min(first, m);
+    last = i == 0 ? m : std::max(last, m);
+  }
   std::vector<TChartDraw> draws(static_cast<std::size_t>(n));
   for (auto& d : draws) {
     if (mixParts)
@@ -78,8 +95,10 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
       c = natal::TNatalPerson::CreateMixed(pick(0), pick(1), pick(2), pick(3), pick(4), pick(5),
                                            eventMoment, 0, 0);
     } else {
-      c = natal::TNatalPerson::CreateShifted(chart, ChartMoment(chart) + d.Shift, eventMoment, 0,
-                                             0);
+      const double moment = ChartMoment(chart);
+      const double shifted =
+          inside ? ReflectInside(moment, d.Shift, first, last) : moment + d.Shift;
+      c = natal::TNatalPerson::CreateShifted(chart, shifted, eventMoment, 0, 0);
     }
     c.ComputeFactors(FModel, plan);
   };

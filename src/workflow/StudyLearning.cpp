@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "workflow/Breather.h"
 #include "workflow/BusyScope.h"
@@ -11,6 +12,7 @@
 #include "workflow/OrderedParallel.h"
 #include "workflow/Study.h"
 #include "workflow/TestingFigures.h"
+#include "workflow/WeightSnapshot.h"
 
 namespace workflow {
 
@@ -27,6 +29,46 @@ struct TLearningFlag {
   explicit TLearningFlag(bool& flag) : flag_(flag) { flag_ = true; }
   ~TLearningFlag() { flag_ = false; }
   bool& flag_;
+};
+
+// The validation pairs of an early-stopped run, out of the learning groups
+// for the run and back in their places afterwards.
+class THeldOut {
+ public:
+  THeldOut(std::vector<natal::TNatalPerson>& yes, std::vector<natal::TNatalPerson>& no,
+           double percent, common::TRandom& random)
+      : yes_(yes), no_(no) {
+    const std::size_t pairs = std::min(yes.size(), no.size());
+    const auto held = static_cast<std::size_t>(std::clamp(percent, 0.0, 50.0) / 100 * pairs);
+    std::vector<std::size_t> order(pairs);
+    for (std::size_t i = 0; i < pairs; ++i) order[i] = i;
+    for (std::size_t i = 0; i < held; ++i)
+      std::swap(
+          order[i],
+          order[i + static_cast<std::size_t>(random.Below(static_cast<std::int64_t>(pairs - i)))]);
+    at_.assign(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(held));
+    std::sort(at_.begin(), at_.end());
+    for (auto k = at_.rbegin(); k != at_.rend(); ++k) {
+      Yes.insert(Yes.begin(), std::move(yes[*k]));
+      No.insert(No.begin(), std::move(no[*k]));
+      yes.erase(yes.begin() + static_cast<std::ptrdiff_t>(*k));
+      no.erase(no.begin() + static_cast<std::ptrdiff_t>(*k));
+    }
+  }
+  ~THeldOut() {
+    for (std::size_t i = 0; i < at_.size(); ++i) {
+      yes_.insert(yes_.begin() + static_cast<std::ptrdiff_t>(at_[i]), std::move(Yes[i]));
+      no_.insert(no_.begin() + static_cast<std::ptrdiff_t>(at_[i]), std::move(No[i]));
+    }
+  }
+  THeldOut(const THeldOut&) = delete;
+  THeldOut& operator=(const THeldOut&) = delete;
+  std::vector<natal::TNatalPerson> Yes, No;
+
+ private:
+  std::vector<natal::TNatalPerson>& yes_;
+  std::vector<natal::TNatalPerson>& no_;
+  std::vector<std::size_t> at_;
 };
 
 }  // namespace
@@ -53,8 +95,17 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
   FBreak = false;
   FLearnHistory.Clear();
   FTestHistory.Clear();
+  FValidationHistory.Clear();
   const TLearningFlag learning(FLearning);
   const TBusyScope busy(*this);
+
+  const bool early = FOptions.EarlyStop;
+  std::optional<THeldOut> valid;
+  if (early) valid.emplace(FLearnYes, FLearnNo, FOptions.ValidationPercent, FRandom);
+  const bool validate = valid && !valid->Yes.empty() && !FLearnYes.empty();
+  TWeightSnapshot best;
+  double bestValidation = -1e300;
+  int sinceBest = 0;
 
   TBreather breather(callbacks.Breathe);
   // "Recalculate after" may change during the run (the window's event loop
@@ -79,7 +130,23 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
       lastRecalculation = step;
       UpdateReliability();
       if (callbacks.Recalculated) callbacks.Recalculated();
-      if (FOptions.StopTestReliability <= FTestReliability) {
+      if (validate) {
+        std::vector<double> yes, no;
+        for (const auto& p : valid->Yes) yes.push_back(EvaluatePerson(p));
+        for (const auto& p : valid->No) no.push_back(EvaluatePerson(p));
+        const double v = ReliabilityPercent(yes, no);
+        FValidationHistory.Add(v);
+        if (v > bestValidation) {
+          bestValidation = v;
+          best.Take(*FNet);
+          result.BestStep = step - 1;
+          sinceBest = 0;
+        } else if (++sinceBest >= std::max(1, FOptions.Patience)) {
+          result.End = TLearnEnd::EarlyStop;
+          break;
+        }
+      }
+      if (!early && FOptions.StopTestReliability <= FTestReliability) {
         result.End = TLearnEnd::Threshold;
         result.Message = LearningFinishedMessage(FTestReliability);
         break;
@@ -120,6 +187,16 @@ TLearnResult TStudy::LearnNeuroNet(const TLearnCallbacks& callbacks) {
   }
   netSteps_ += FStep;
   result.Steps = FStep;
+  if (validate && !best.Empty()) {
+    // The kept network judges every person once, so that the averages,
+    // the summary and the last point of the curves are its own.
+    best.Restore(*FNet);
+    for (auto* group : {&FLearnYes, &FLearnNo, &FTestYes, &FTestNo})
+      for (auto& person : *group) person.Output = EvaluatePerson(person);
+    UpdateReliability();
+  } else {
+    result.BestStep = result.Steps;
+  }
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <vector>
 
@@ -46,9 +47,21 @@ double RocAuc(std::span<const double> yes, std::span<const double> no) {
   return (yesRanks - nY * (nY + 1) / 2) / (nY * nN);
 }
 
-double PermutationPValue(std::span<const double> yes, std::span<const double> no, int shuffles,
-                         common::TRandom& random) {
-  if (yes.empty() || no.empty() || shuffles < 1) return 1;
+std::string PValueText(const TRankPValue& p) {
+  if (p.Runs < 1) return "p = 1 (no replicates)";
+  char text[128];
+  if (p.Reached == 0)
+    std::snprintf(text, sizeof text, p.Value() >= 0.001 ? "p = %.4f (< 1/%d)" : "p = %.2g (< 1/%d)",
+                  p.Value(), p.Runs + 1);
+  else
+    std::snprintf(text, sizeof text, "p = %.4f (%d of %d reached it)", p.Value(), p.Reached,
+                  p.Runs);
+  return text;
+}
+
+TRankPValue PermutationPValue(std::span<const double> yes, std::span<const double> no, int shuffles,
+                              common::TRandom& random) {
+  if (yes.empty() || no.empty() || shuffles < 1) return {};
   std::vector<double> pool(yes.begin(), yes.end());
   pool.insert(pool.end(), no.begin(), no.end());
   const std::size_t n = pool.size();
@@ -71,7 +84,48 @@ double PermutationPValue(std::span<const double> yes, std::span<const double> no
     const double r = sumYes / nY - (total - sumYes) / nN;
     if (r >= observed - tolerance) ++reached;
   }
-  return static_cast<double>(reached) / shuffles;
+  return {reached, shuffles};
+}
+
+namespace {
+
+// The q-quantile of sorted values, linear between neighbours.
+double Quantile(const std::vector<double>& sorted, double q) {
+  if (sorted.empty()) return 0;
+  const double at = q * static_cast<double>(sorted.size() - 1);
+  const auto lo = static_cast<std::size_t>(std::floor(at));
+  const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
+  return sorted[lo] + (at - static_cast<double>(lo)) * (sorted[hi] - sorted[lo]);
+}
+
+}  // namespace
+
+TBootstrapIntervals BootstrapIntervals(std::span<const double> yes, std::span<const double> no,
+                                       int resamples, common::TRandom& random) {
+  TBootstrapIntervals b;
+  if (yes.empty() || no.empty() || resamples < 1) {
+    const double r = ReliabilityPercent(yes, no), a = RocAuc(yes, no);
+    b.Reliability = {r, r};
+    b.Auc = {a, a};
+    return b;
+  }
+  b.Resamples = resamples;
+  std::vector<double> rel, auc, y(yes.size()), n(no.size());
+  rel.reserve(static_cast<std::size_t>(resamples));
+  auc.reserve(static_cast<std::size_t>(resamples));
+  for (int s = 0; s < resamples; ++s) {
+    for (double& v : y)
+      v = yes[static_cast<std::size_t>(random.Below(static_cast<std::int64_t>(yes.size())))];
+    for (double& v : n)
+      v = no[static_cast<std::size_t>(random.Below(static_cast<std::int64_t>(no.size())))];
+    rel.push_back(ReliabilityPercent(y, n));
+    auc.push_back(RocAuc(y, n));
+  }
+  std::sort(rel.begin(), rel.end());
+  std::sort(auc.begin(), auc.end());
+  b.Reliability = {Quantile(rel, 0.025), Quantile(rel, 0.975)};
+  b.Auc = {Quantile(auc, 0.025), Quantile(auc, 0.975)};
+  return b;
 }
 
 }  // namespace workflow

@@ -52,7 +52,7 @@ TEST_F(StudyCommand, BadInputGivesOneLineAndCodeTwo) {
       {{"--model", model}, "--charts FILE is required"},
       {{"--charts", charts}, "--model FILE.HYP is required"},
       {{"--charts", charts, "--model", model, "--mix", "random"},
-       "--mix expects year-month or time-shift"},
+       "--mix expects year-month, time-shift or time-shift-inside"},
       {{"--charts", charts, "--model", model, "--scheme", "deep"},
        "--scheme expects nonlinear or linear"},
       {{"--charts", charts, "--model", model, "--scheme", "linear", "--hidden", "5"},
@@ -94,7 +94,8 @@ TEST_F(StudyCommand, SameSeedSameResult) {
         "\"auc\":", "\"pValue\":", "\"learnHistory\":[", "\"testHistory\":["})
     EXPECT_NE(a.out.find(key), std::string::npos) << key << "\n" << a.out;
   // Three recalculations in 300 steps: three values in each history.
-  const auto history = a.out.substr(a.out.find("\"testHistory\":["));
+  auto history = a.out.substr(a.out.find("\"testHistory\":["));
+  history = history.substr(0, history.find(']'));
   EXPECT_EQ(std::count(history.begin(), history.end(), ','), 2) << history;
 
   args[args.size() - 2] = "100";
@@ -110,7 +111,7 @@ TEST_F(StudyCommand, TextNamesEveryFigure) {
   for (const char* text :
        {"Groups: learning \"Yes\" ", "Average answer, points: ", "Learning Reliability=",
         "Test Reliability=", "I don't know level: ", "ROC AUC ", "permutation p-value ",
-        "(10000 shuffles)", "Steps: 300 (step limit)", "Seed: 5\n"})
+        "over 10000 shuffles: p = ", "Steps: 300 (step limit)", "Seed: 5\n"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   EXPECT_NE(r.err.find("Seed: 5"), std::string::npos);
   EXPECT_NE(r.err.find("Learning: 100%"), std::string::npos) << r.err;

@@ -39,7 +39,7 @@ TEST(StudyEndToEnd, FindsAPlantedSignal) {
   EXPECT_GT(o.testReliability, 30);
   EXPECT_GT(o.final.Reliability, 30);
   EXPECT_GT(o.final.Auc, 0.8);
-  EXPECT_LT(o.final.PValue, 0.001);
+  EXPECT_LT(o.final.PValue.Value(), 0.001);
 }
 
 TEST(StudyEndToEnd, FindsNothingWhereNothingIs) {
@@ -47,7 +47,7 @@ TEST(StudyEndToEnd, FindsNothingWhereNothingIs) {
   EXPECT_LT(std::fabs(o.testReliability), 12);
   EXPECT_LT(std::fabs(o.final.Reliability), 12);
   EXPECT_NEAR(o.final.Auc, 0.5, 0.12);
-  EXPECT_GT(o.final.PValue, 0.05);
+  EXPECT_GT(o.final.PValue.Value(), 0.05);
 }
 
 }  // namespace

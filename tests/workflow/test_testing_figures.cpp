@@ -43,26 +43,45 @@ TEST(TestingFigures, PermutationPValueSeparatesSignalFromNoise) {
     noiseNo.push_back(data.Uniform());
   }
   common::TRandom r1(5);
-  EXPECT_EQ(PermutationPValue(yes, no, 2000, r1), 0);
+  const workflow::TRankPValue signal = PermutationPValue(yes, no, 2000, r1);
+  // No shuffle beats a clear signal, and the p-value says "at most 1/2001", never 0.
+  EXPECT_EQ(signal.Reached, 0);
+  EXPECT_EQ(signal.Runs, 2000);
+  EXPECT_DOUBLE_EQ(signal.Value(), 1.0 / 2001);
   common::TRandom r2(5);
-  const double p = PermutationPValue(noiseYes, noiseNo, 2000, r2);
-  EXPECT_GT(p, 0.05);
-  EXPECT_LT(p, 1);
+  const workflow::TRankPValue p = PermutationPValue(noiseYes, noiseNo, 2000, r2);
+  EXPECT_GT(p.Value(), 0.05);
+  EXPECT_LT(p.Value(), 1);
+  EXPECT_DOUBLE_EQ(p.Value(), (p.Reached + 1.0) / 2001);
   // The same seed gives the same figure; reversing the labels reverses the test.
   common::TRandom r3(5);
-  EXPECT_EQ(PermutationPValue(noiseYes, noiseNo, 2000, r3), p);
+  EXPECT_EQ(PermutationPValue(noiseYes, noiseNo, 2000, r3).Reached, p.Reached);
   common::TRandom r4(5);
-  EXPECT_EQ(PermutationPValue(no, yes, 2000, r4), 1);
+  EXPECT_EQ(PermutationPValue(no, yes, 2000, r4).Value(), 1);
 }
 
 TEST(TestingFigures, DegenerateSamplesGiveOne) {
   common::TRandom r(1);
-  EXPECT_EQ(PermutationPValue(std::vector<double>{}, std::vector<double>{0.3}, 100, r), 1);
-  EXPECT_EQ(PermutationPValue(std::vector<double>{0.3}, std::vector<double>{0.1}, 0, r), 1);
+  EXPECT_EQ(PermutationPValue(std::vector<double>{}, std::vector<double>{0.3}, 100, r).Value(), 1);
+  EXPECT_EQ(PermutationPValue(std::vector<double>{0.3}, std::vector<double>{0.1}, 0, r).Value(), 1);
   // All answers equal: every shuffle reaches the observed 0.
   EXPECT_EQ(
-      PermutationPValue(std::vector<double>{0.3, 0.3}, std::vector<double>{0.3, 0.3, 0.3}, 50, r),
+      PermutationPValue(std::vector<double>{0.3, 0.3}, std::vector<double>{0.3, 0.3, 0.3}, 50, r)
+          .Value(),
       1);
+}
+
+TEST(TestingFigures, PValueTextGivesTheNumberOfReplicates) {
+  struct Case {
+    workflow::TRankPValue p;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{0, 10000}, "p = 0.0001 (< 1/10001)"},  {{0, 99}, "p = 0.0100 (< 1/100)"},
+      {{0, 100000}, "p = 1e-05 (< 1/100001)"}, {{23, 999}, "p = 0.0240 (23 of 999 reached it)"},
+      {{0, 0}, "p = 1 (no replicates)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(workflow::PValueText(c.p), c.text);
 }
 
 }  // namespace

@@ -12,17 +12,24 @@
 #include "ChartNotes.h"
 #include "Command.h"
 #include "Progress.h"
+#include "common/Version.h"
+#include "workflow/RefereeFigures.h"
 #include "workflow/Report.h"
 #include "workflow/Study.h"
+#include "workflow/StudyReport.h"
 
 namespace cli {
 namespace {
 
 constexpr const char* kUsage =
     "Usage: kestrova study --charts FILE --model FILE.HYP [--test-percent 20]\n"
-    "                      [--mix year-month|time-shift] [--hidden 24]\n"
-    "                      [--scheme nonlinear|linear] [--recalc 500] [--steps N]\n"
-    "                      [--stop-test 25] [--seed N] [--save BASE] [--json]\n"
+    "                      [--mix year-month|time-shift|time-shift-inside]\n"
+    "                      [--hidden 24] [--scheme nonlinear|linear] [--recalc 500]\n"
+    "                      [--steps N] [--stop-test 25] [--early-stop validation]\n"
+    "                      [--patience 10] [--validation-percent 20] [--preset careful]\n"
+    "                      [--null-runs N] [--placebo R] [--folds K [--repeats R]]\n"
+    "                      [--threads N] [--shard I/N] [--seed N] [--save BASE]\n"
+    "                      [--report FILE.html] [--json]\n"
     "\n"
     "Runs a study: reads the charts (the \"Yes\" set) and the model of events,\n"
     "makes one control (\"No\") chart per chart, puts each pair into the testing\n"
@@ -39,7 +46,10 @@ constexpr const char* kUsage =
     "                    time-shift: the chart itself moved by up to <T>, the\n"
     "                    mean time distance between two charts. Beware: the\n"
     "                    shifted controls fall partly outside the years of the\n"
-    "                    set, so slow planets alone can tell them apart\n"
+    "                    set, so slow planets alone can tell them apart;\n"
+    "                    time-shift-inside: the same shift, reflected at the\n"
+    "                    ends of the set's span of birth moments, so that the\n"
+    "                    controls stay inside the set's years\n"
     "  --hidden H        hidden neurons (1..3000, 24); linear networks have 1\n"
     "  --scheme KIND     nonlinear (sigmoid hidden layer, default) or linear\n"
     "  --recalc N        recompute the group averages every N steps (10..1000000, 500)\n"
@@ -48,6 +58,34 @@ constexpr const char* kUsage =
     "  --seed N          seed of every random choice (default: from the clock);\n"
     "                    the same seed and files give the same figures\n"
     "  --save BASE       write the network BASE.NN1 and its model BASE.NN2\n"
+    "  --early-stop validation\n"
+    "                    hold out --validation-percent (5..50, 20) of the\n"
+    "                    learning pairs, judge them after every recalculation,\n"
+    "                    keep the network of the best validation reliability and\n"
+    "                    stop after --patience (10) recalculations without a\n"
+    "                    better one; the testing groups then never steer the run\n"
+    "                    (--stop-test is not used). none: the plain run\n"
+    "  --preset careful  the settings that found weak planted signals best\n"
+    "                    without more false positives: --hidden 4 (nonlinear),\n"
+    "                    --early-stop validation, --steps 200000 (options given\n"
+    "                    explicitly win)\n"
+    "  --null-runs N     retrain the whole network N times with \"Yes\"/\"No\"\n"
+    "                    shuffled among the learning persons (the testing groups\n"
+    "                    as they are) and rank the study's testing reliability\n"
+    "                    among them\n"
+    "  --placebo R       run the whole study R times on year-month mixes of the\n"
+    "                    charts (no chart keeps its own data together, so no\n"
+    "                    astrological signal survives) against controls made the\n"
+    "                    same way as the study's; their reliabilities are what\n"
+    "                    the control method alone gives\n"
+    "  --folds K         K-fold cross-validation (2..100), a chart and its control\n"
+    "                    always in the same fold; --repeats R times (1)\n"
+    "  --threads N       worker threads (default: one per core); the figures are\n"
+    "                    the same for any number\n"
+    "  --shard I/N       run only share I of N of the null, placebo and fold runs\n"
+    "                    and print that share's JSON; `kestrova merge` combines\n"
+    "                    the N shares into the result of one whole run\n"
+    "  --report FILE.html  write the study report: one self-contained page\n"
     "  --json            one JSON object instead of text\n"
     "\n"
     "Output: the group sizes; the average answer of each group in points\n"
@@ -62,19 +100,50 @@ constexpr const char* kUsage =
     "  ROC AUC   the chance that a testing \"Yes\" chart gets a higher answer\n"
     "            than a testing \"No\" chart (ties count half): 0.5 means the\n"
     "            network cannot tell them apart, 1 that it always can.\n"
-    "  p-value   the share of 10000 random shufflings of the \"Yes\"/\"No\" labels\n"
-    "            among the testing charts whose reliability is at least the\n"
-    "            observed one: the chance of a reliability this high if the\n"
-    "            model saw nothing. Small (say below 0.01) means a real signal.\n"
+    "  p-value   (k + 1) / (N + 1), where k of N = 10000 random shufflings of\n"
+    "            the \"Yes\"/\"No\" labels among the testing charts reach at least\n"
+    "            the observed reliability: the chance of a reliability this high\n"
+    "            if the network saw nothing. \"p = 0.0001 (< 1/10001)\" means no\n"
+    "            shuffle reached it; the p-value can be no smaller with N\n"
+    "            shuffles. Small (say below 0.01) means the testing answers\n"
+    "            differ; it does not say why: controls that differ from the\n"
+    "            charts by the way they were made give small p-values too\n"
+    "            (see --placebo).\n"
     "\n"
     "JSON keys: LearnYesW, TestYesW, LearnNoW, TestNoW, LearnReliability,\n"
     "TestReliability (fractions), DontKnowLevel, DontKnowMin, DontKnowMax,\n"
     "Linear, groups {learnYes, learnNo, testYes, testNo}, steps, seed, auc,\n"
-    "pValue, shuffles, finalTestReliability, polarCharts (charts above 66 degrees\n"
-    "of latitude: their houses are twelve East Points and their \"Asc\" is the\n"
-    "East Point), approximatePlutoCharts (Pluto before 1897 or after 2050\n"
-    "without the Swiss Ephemeris library), end, learnHistory, testHistory\n"
-    "(percent, one value per recalculation).\n"
+    "pValue, shuffles (N), shufflesReached (k), finalTestReliability, polarCharts\n"
+    "(charts above 66 degrees of latitude: their houses are twelve East Points\n"
+    "and their \"Asc\" is the East Point), approximatePlutoCharts (Pluto before\n"
+    "1897 or after 2050 without the Swiss Ephemeris library), end,\n"
+    "learnHistory, testHistory (percent, one value per recalculation); with\n"
+    "--early-stop also validationHistory and bestStep (the step of the network\n"
+    "kept); then\n"
+    "checks {controlCheck, intervals, importance}, replicates {null, placebo,\n"
+    "crossValidation} (null when not run; each ranked figure with runs (N),\n"
+    "reached (k), pValue, observed, reliability {mean, sd, min, max} and\n"
+    "values) and warnings.\n"
+    "\n"
+    "Always reported beside the study:\n"
+    "  control check  the charts and their controls compared on birth year, day\n"
+    "            of year, time of day, latitude and longitude (two-sample\n"
+    "            Kolmogorov-Smirnov D and p) and on each event's frequency.\n"
+    "            The mixing should keep these alike; a warning names what\n"
+    "            differs. It cannot tell a real signal from an artefact in\n"
+    "            the events' frequencies: that is what --placebo is for.\n"
+    "  intervals the bootstrap 95 % intervals of the final network's testing\n"
+    "            reliability and AUC (2000 resamples of the testing persons):\n"
+    "            the spread from which testing charts happened to be drawn,\n"
+    "            not from the learning run's randomness (--folds shows that).\n"
+    "  events    permutation importance: how much the testing AUC drops when\n"
+    "            one event's column is shuffled among the testing persons,\n"
+    "            strongest first. It ranks what this network uses; it is no\n"
+    "            test of each event.\n"
+    "Null and placebo p-values are (k + 1) / (N + 1) as above: with N runs no\n"
+    "p-value can be below 1 / (N + 1). A small null p-value with a placebo\n"
+    "p-value that is not small means the controls differ from the charts by\n"
+    "the way they were made, not by the sky at the births.\n"
     "\n"
     "Progress goes to standard error. Exit code: 0 done, 1 the run failed\n"
     "(a learning error, a file that cannot be written), 2 bad usage or input.\n";
@@ -108,13 +177,64 @@ struct TStudyArgs {
   int stopTest = 25;
   std::uint64_t seed = 0;
   bool json = false;
+  bool earlyStop = false;
+  int validationPercent = 20;
+  int patience = 10;
+  int nullRuns = 0, placebo = 0, folds = 0, repeats = 1, threads = 0;
+  int shard = 0, shardCount = 1;
+  bool sharded = false;
+  std::string report;
 };
+
+// "I/N" with 1 <= I <= N: shard I - 1 of N.
+bool ParseShard(const std::string& text, int& index, int& count) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  char* end = nullptr;
+  const long i = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + slash) return false;
+  const long n = std::strtol(text.c_str() + slash + 1, &end, 10);
+  if (*end != '\0' || slash + 1 == text.size() || n < 1 || n > 100000 || i < 1 || i > n)
+    return false;
+  index = static_cast<int>(i - 1);
+  count = static_cast<int>(n);
+  return true;
+}
+
+// --preset careful: what finds weak planted signals best without raising
+// false positives (measured in bench/workflow; see the README). Options
+// given explicitly win.
+void ApplyPreset(Args& args, TStudyArgs& a) {
+  if (!args.Value("scheme") && !args.Value("hidden")) a.hidden = 4;
+  if (!args.Value("early-stop")) a.earlyStop = true;
+  if (!args.Value("steps")) a.steps = 200000;
+}
 
 // Empty on success, else the one-line message.
 std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& help) {
   Args args(argv,
-            {"charts", "model", "test-percent", "mix", "hidden", "scheme", "recalc", "steps",
-             "stop-test", "seed", "save"},
+            {"charts",
+             "model",
+             "test-percent",
+             "mix",
+             "hidden",
+             "scheme",
+             "recalc",
+             "steps",
+             "stop-test",
+             "seed",
+             "save",
+             "early-stop",
+             "validation-percent",
+             "patience",
+             "preset",
+             "null-runs",
+             "placebo",
+             "folds",
+             "repeats",
+             "threads",
+             "shard",
+             "report"},
             {"json"});
   help = args.Help();
   if (!args.Ok()) return args.Error();
@@ -131,14 +251,43 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
   a.recalc = static_cast<int>(args.Int("recalc", 500, 10, 1000000));
   a.steps = args.Int("steps", 50000, 1, 100000000);
   a.stopTest = static_cast<int>(args.Int("stop-test", 25, 1, 80));
+  a.validationPercent = static_cast<int>(args.Int("validation-percent", 20, 5, 50));
+  a.patience = static_cast<int>(args.Int("patience", 10, 1, 100000));
+  a.nullRuns = static_cast<int>(args.Int("null-runs", 0, 0, 1000000));
+  a.placebo = static_cast<int>(args.Int("placebo", 0, 0, 1000000));
+  a.folds = static_cast<int>(args.Int("folds", 0, 2, 100));
+  a.repeats = static_cast<int>(args.Int("repeats", 1, 1, 10000));
+  a.threads = static_cast<int>(args.Int("threads", 0, 1, 256));
+  a.report = args.Value("report").value_or("");
   if (!args.Ok()) return args.Error();
+  if (args.Value("repeats") && !args.Value("folds")) return "--repeats needs --folds K";
+  if (auto early = args.Value("early-stop")) {
+    if (*early == "validation")
+      a.earlyStop = true;
+    else if (*early != "none")
+      return "--early-stop expects validation or none, got \"" + *early + "\"";
+  }
+  if (auto preset = args.Value("preset")) {
+    if (*preset != "careful") return "--preset expects careful, got \"" + *preset + "\"";
+    ApplyPreset(args, a);
+  }
+  if (auto shard = args.Value("shard")) {
+    if (!ParseShard(*shard, a.shard, a.shardCount))
+      return "--shard expects I/N with 1 <= I <= N, got \"" + *shard + "\"";
+    a.sharded = true;
+    if (a.nullRuns + a.placebo + a.folds == 0)
+      return "--shard needs --null-runs, --placebo or --folds to share out";
+    if (!a.report.empty()) return "--report cannot be written by one shard; merge the shards first";
+  }
   if (auto mix = args.Value("mix")) {
     if (*mix == "year-month")
       a.mix = workflow::TMixChoice::YearMonth;
     else if (*mix == "time-shift")
       a.mix = workflow::TMixChoice::MixData;
+    else if (*mix == "time-shift-inside")
+      a.mix = workflow::TMixChoice::TimeShiftInside;
     else
-      return "--mix expects year-month or time-shift, got \"" + *mix + "\"";
+      return "--mix expects year-month, time-shift or time-shift-inside, got \"" + *mix + "\"";
   }
   if (auto scheme = args.Value("scheme")) {
     if (*scheme == "linear")
@@ -156,6 +305,45 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
   }
   if (!FileExists(a.model)) return a.model + ": no such model file";
   return {};
+}
+
+// The report's inputs: the two files, every option as given, seed, version.
+workflow::TReportInputs ReportInputs(const TStudyArgs& a, const std::vector<std::string>& argv) {
+  workflow::TReportInputs in;
+  in.Files = {a.charts, a.model};
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    if (argv[i].rfind("--", 0) != 0) continue;
+    const bool hasValue = i + 1 < argv.size() && argv[i + 1].rfind("--", 0) != 0;
+    in.Options.emplace_back(argv[i], hasValue ? argv[i + 1] : "");
+  }
+  in.Seed = a.seed;
+  in.Version = common::VersionLine("kestrova");
+  return in;
+}
+
+// The control check, the intervals, the events' importance and the
+// requested replicates (null, placebo, folds: this shard's share of them).
+workflow::TRefereeFigures RefereeChecks(workflow::TStudy& study, const workflow::TRunFigures& run,
+                                        const TStudyArgs& a, CommandIo& io) {
+  workflow::TRefereeFigures f = workflow::StudyChecks(study, run.Testing, a.seed);
+  f.Request.NullRuns = a.nullRuns;
+  f.Request.PlaceboRuns = a.placebo;
+  f.Request.Folds = a.folds;
+  f.Request.Repeats = a.folds > 0 ? a.repeats : 0;
+  f.Request.Shard = a.shard;
+  f.Request.ShardCount = a.shardCount;
+  f.Request.Seed = a.seed;
+  f.Request.Threads = a.threads;
+  const workflow::TReplicator replicator(study, workflow::TrainPlanOfStudy(study));
+  if (replicator.JobCount(f.Request) > 0) {
+    ProgressBar bar(io.err, io.errIsTerminal, "Null, placebo and folds");
+    f.Replicates = replicator.Run(f.Request, [&](int percent) {
+      bar.Update(percent);
+      return false;
+    });
+    bar.Update(100);
+  }
+  return f;
 }
 
 int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
@@ -199,6 +387,10 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
   study.FOptions.RecalculateAfter = a.recalc;
   study.FOptions.StopTestReliability = a.stopTest;
   study.FOptions.MaxSteps = a.steps;
+  study.FOptions.EarlyStop = a.earlyStop;
+  study.FOptions.ValidationPercent = a.validationPercent;
+  study.FOptions.Patience = a.patience;
+  study.FThreads = a.threads;
 
   // The seed before the long steps, so that a run broken off can be repeated.
   if (!a.json) io.err << "Seed: " << a.seed << "\n";
@@ -252,7 +444,21 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
     bar.Update(100);
   }
 
-  io.out << (a.json ? workflow::StudyJson(study, run) : workflow::StudyText(study, run));
+  const workflow::TRefereeFigures figures = RefereeChecks(study, run, a, io);
+  if (a.sharded)
+    io.out << workflow::ShardJson(workflow::StudyJson(study, run), figures);
+  else if (a.json)
+    io.out << workflow::WithRefereeJson(workflow::StudyJson(study, run), figures);
+  else
+    io.out << workflow::StudyText(study, run) << workflow::RefereeText(figures);
+  if (!a.report.empty()) {
+    const workflow::TReportInputs inputs = ReportInputs(a, argv);
+    if (const auto r = workflow::WriteStudyReport(a.report, study, run, figures, inputs); !r) {
+      io.err << "kestrova study: " << r.Message << "\n";
+      return 1;
+    }
+    if (!a.json) io.out << "Report: " << a.report << "\n";
+  }
   if (!a.save.empty() && !a.json)
     io.out << "Saved: " << workflow::WithExtension(a.save, ".NN1") << ", "
            << workflow::WithExtension(a.save, ".NN2") << "\n";

@@ -116,6 +116,7 @@ struct TForm1Controls {
   QPushButton* Options = nullptr;    // BitBtn7
   QPushButton* DontKnow = nullptr;   // BitBtn15
   QPushButton* Weights = nullptr;
+  QPushButton* SaveReport = nullptr;
   QPushButton* RandomizeTesting = nullptr;  // SpeedButton6
   QDoubleSpinBox* RandomizeDT = nullptr;    // "dT="
   TBusyAnimation* Animation = nullptr;
@@ -155,6 +156,10 @@ class TForm1 : public QMainWindow {
   void ShowGroups();
   void RefreshPlots();
   void RepaintGauges();
+  // The study report of the groups and network as they are (control check,
+  // intervals, events' importance; no replicates), written to `fileName`.
+  // Empty on success, else the message; nothing without groups or network.
+  QString SaveReportTo(const QString& fileName);
 
  signals:
   // The network was replaced or its size changed (the diagram repaints).
@@ -190,6 +195,7 @@ class TForm1 : public QMainWindow {
   void BitBtn15Click();      // "Calculate "I don't know" level"
   void BitBtn7Click();       // " Options"
   void WeightsClick();       // "Weights"
+  void SaveReportClick();    // "Save report": asks for the file
 
  protected:
   void showEvent(QShowEvent* e) override;  // FormShow, once

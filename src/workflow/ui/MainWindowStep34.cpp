@@ -140,6 +140,7 @@ QWidget* TForm1::BuildStep34() {
   c_.Options = Button(" Options", "BitBtn7");
   c_.DontKnow = Button("Calculate \"I don't know\" level", "BitBtn15");
   c_.Weights = Button("Weights", "Weights");
+  c_.SaveReport = Button("Save report", "SaveReport");
 
   auto* row1 = new QHBoxLayout;
   row1->addWidget(c_.CreateGroups);
@@ -158,6 +159,7 @@ QWidget* TForm1::BuildStep34() {
   row2->addStretch(1);
   row2->addWidget(c_.DontKnow);
   row2->addWidget(c_.Weights);
+  row2->addWidget(c_.SaveReport);
   auto* row3 = new QHBoxLayout;
   row3->addWidget(c_.Learn);
   row3->addWidget(c_.Break);
@@ -213,6 +215,7 @@ QWidget* TForm1::BuildStep34() {
   connect(c_.DontKnow, &QPushButton::clicked, this, &TForm1::BitBtn15Click);
   connect(c_.Options, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
   connect(c_.Weights, &QPushButton::clicked, this, &TForm1::WeightsClick);
+  connect(c_.SaveReport, &QPushButton::clicked, this, &TForm1::SaveReportClick);
   connect(c_.YesSplitter, &QSplitter::splitterMoved, this,
           [this] { KeepTestingBoxesLevel(c_.YesSplitter, c_.NoSplitter); });
   connect(c_.NoSplitter, &QSplitter::splitterMoved, this,

@@ -10,6 +10,10 @@
 
 #include "common/ui/VelFontForm.h"
 #include "natal/Glyphs.h"
+#pragma push_macro("slots")
+#undef slots
+#include "workflow/Importance.h"
+#pragma pop_macro("slots")
 
 namespace workflow_ui {
 
@@ -85,6 +89,12 @@ TWNeuroWeights::TWNeuroWeights(workflow::TStudy& study, QWidget* parent)
   columns->addLayout(left, 3);
   columns->addLayout(right, 2);
   tabs_->addTab(structure, "NN Structure");
+  importanceGrid_ = MakeGrid(tabs_, 180, 111);
+  importanceGrid_->setObjectName("ImportanceGrid");
+  tabs_->addTab(importanceGrid_, "Event importance");
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+    if (tabs_->widget(page) == importanceGrid_ && !importanceDone_) FillImportance();
+  });
 
   connect(hiddenList_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
   connect(hiddenList_, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
@@ -128,6 +138,27 @@ void TWNeuroWeights::FormShow() {
   titlePanel_->setText("....");
   neuronInputs_.Clear();
   inputGrid_->setRowCount(0);
+  importanceDone_ = false;
+  if (tabs_->currentWidget() == importanceGrid_) FillImportance();
+}
+
+void TWNeuroWeights::FillImportance() {
+  importanceDone_ = true;
+  // The shuffles draw from the study's own random source.
+  const std::vector<workflow::TEventImportance> rows =
+      workflow::StudyImportance(study_, study_.FRandom.Next());
+  importanceGrid_->clearContents();
+  importanceGrid_->setRowCount(static_cast<int>(rows.size()) + 1);
+  importanceGrid_->setItem(0, 0,
+                           new QTableWidgetItem(rows.empty() ? "No testing groups" : "Event"));
+  importanceGrid_->setItem(0, 1, new QTableWidgetItem(rows.empty() ? "" : "AUC drop"));
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const auto& r = rows[static_cast<std::size_t>(i)];
+    auto* text = new QTableWidgetItem(QString::fromStdString(r.Text));
+    text->setFont(GlyphFont());
+    importanceGrid_->setItem(i + 1, 0, text);
+    importanceGrid_->setItem(i + 1, 1, new QTableWidgetItem(QString::asprintf("%.4f", r.AucDrop)));
+  }
 }
 
 void TWNeuroWeights::ListBox1Click() {

@@ -3,8 +3,11 @@
 // makes of each event. "Summary input weights" lists every event with the
 // network's answer for that event alone, largest first; "NN Structure" lists
 // the hidden neurons by the output neuron's weight from each and, for the
-// one clicked, the weights of its inputs. Computed when shown; it does not
-// follow later learning.
+// one clicked, the weights of its inputs; "Event importance" lists the
+// drop of the testing AUC when each event is shuffled among the testing
+// persons, strongest first (computed when the page is first opened: it
+// judges every testing person once per event). Computed when shown; it does
+// not follow later learning.
 
 #include <QDialog>
 
@@ -35,6 +38,9 @@ class TWNeuroWeights : public QDialog {
   QListWidget* HiddenList() const { return hiddenList_; }
   QLabel* TitlePanel() const { return titlePanel_; }
   QTableWidget* InputGrid() const { return inputGrid_; }
+  QTableWidget* ImportanceGrid() const { return importanceGrid_; }
+  // Fills "Event importance" (done when its page is first opened).
+  void FillImportance();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -49,6 +55,8 @@ class TWNeuroWeights : public QDialog {
   QListWidget* hiddenList_;
   QLabel* titlePanel_;
   QTableWidget* inputGrid_;
+  QTableWidget* importanceGrid_;
+  bool importanceDone_ = false;
 };
 
 // "Weights": a new window over the study, shown modally.

@@ -1,0 +1,360 @@
+#include "workflow/RefereeFigures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "common/Json.h"
+#include "workflow/JsonReader.h"
+
+namespace workflow {
+
+namespace {
+
+using common::JsonNumber;
+using common::JsonString;
+
+std::string Fixed(double x, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+  return buf;
+}
+
+void Num(std::ostream& os, const char* before, double x) {
+  os << before;
+  JsonNumber(os, x);
+}
+
+void NumberList(std::ostream& os, std::span<const double> values) {
+  os << '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) os << ',';
+    JsonNumber(os, values[i]);
+  }
+  os << ']';
+}
+
+void SpreadJson(std::ostream& os, const TSpread& s) {
+  Num(os, "{\"mean\":", s.Mean);
+  Num(os, ",\"sd\":", s.Sd);
+  Num(os, ",\"min\":", s.Min);
+  Num(os, ",\"max\":", s.Max);
+  os << '}';
+}
+
+// "null" or {"runs","reached","pValue","observed","reliability":{...},"values":[...]}.
+void RankedJson(std::ostream& os, const std::vector<double>& values, double observed) {
+  if (values.empty()) {
+    os << "null";
+    return;
+  }
+  const TRankPValue p = RankPValue(observed, values);
+  os << "{\"runs\":" << p.Runs << ",\"reached\":" << p.Reached << ",\"pValue\":";
+  JsonNumber(os, p.Value());
+  Num(os, ",\"observed\":", observed);
+  os << ",\"reliability\":";
+  SpreadJson(os, SpreadOf(values));
+  os << ",\"values\":";
+  NumberList(os, values);
+  os << '}';
+}
+
+std::string SpreadText(const TSpread& s, int decimals, const char* unit) {
+  return Fixed(s.Mean, decimals) + unit + " (sd " + Fixed(s.Sd, decimals) + ", " +
+         Fixed(s.Min, decimals) + " to " + Fixed(s.Max, decimals) + ")";
+}
+
+void RankedText(std::ostream& os, const char* title, const std::vector<double>& values,
+                double observed) {
+  if (values.empty()) return;
+  os << title << " (" << values.size() << " runs): testing reliability "
+     << SpreadText(SpreadOf(values), 2, "%") << "; the study's " << Fixed(observed, 2)
+     << "% ranked among them: " << PValueText(RankPValue(observed, values)) << "\n";
+}
+
+}  // namespace
+
+TRefereeFigures StudyChecks(TStudy& study, const TTestingEvaluation& testing, std::uint64_t seed) {
+  TRefereeFigures f;
+  f.ObservedReliability = testing.Reliability;
+  f.Check = CheckStudyControls(study);
+  common::TRandom resampler(seed ^ 0x3C6EF372FE94F82Bull);
+  f.Intervals =
+      BootstrapIntervals(testing.YesAnswers, testing.NoAnswers, BootstrapResamples, resampler);
+  f.Importance = StudyImportance(study, seed ^ 0xA54FF53A5F1D36F1ull);
+  return f;
+}
+
+std::vector<std::string> RefereeWarnings(const TRefereeFigures& f) {
+  std::vector<std::string> w = f.Check.Warnings;
+  const std::string placebo = PlaceboWarning(
+      ReplicateReliabilities(f.Replicates, TReplicateKind::Placebo), f.ObservedReliability);
+  if (!placebo.empty()) w.push_back(placebo);
+  return w;
+}
+
+std::string ChecksJson(const TRefereeFigures& f) {
+  std::ostringstream os;
+  const TControlCheck& c = f.Check;
+  os << "{\"controlCheck\":{\"charts\":" << c.Charts << ",\"controls\":" << c.Controls
+     << ",\"marginals\":[";
+  for (std::size_t i = 0; i < c.Marginals.size(); ++i) {
+    const TMarginalCheck& m = c.Marginals[i];
+    os << (i ? "," : "") << "{\"name\":";
+    JsonString(os, m.Name);
+    Num(os, ",\"ksD\":", m.D);
+    Num(os, ",\"pValue\":", m.PValue);
+    Num(os, ",\"chartMin\":", m.ChartMin);
+    Num(os, ",\"chartMax\":", m.ChartMax);
+    Num(os, ",\"controlsBelow\":", m.BelowShare);
+    Num(os, ",\"controlsAbove\":", m.AboveShare);
+    os << '}';
+  }
+  os << "],\"events\":[";
+  for (std::size_t i = 0; i < c.Events.size(); ++i) {
+    const TEventFrequency& e = c.Events[i];
+    os << (i ? "," : "") << "{\"event\":" << e.Event << ",\"text\":";
+    JsonString(os, e.Text);
+    Num(os, ",\"charts\":", e.ChartShare);
+    Num(os, ",\"controls\":", e.ControlShare);
+    Num(os, ",\"z\":", e.Z);
+    os << '}';
+  }
+  os << "],\"warnings\":" << WarningsJson(c.Warnings)
+     << "},\"intervals\":{\"resamples\":" << f.Intervals.Resamples << ",\"reliability\":[";
+  JsonNumber(os, f.Intervals.Reliability.Low);
+  os << ',';
+  JsonNumber(os, f.Intervals.Reliability.High);
+  Num(os, "],\"auc\":[", f.Intervals.Auc.Low);
+  os << ',';
+  JsonNumber(os, f.Intervals.Auc.High);
+  os << "]},\"importance\":[";
+  for (std::size_t i = 0; i < f.Importance.size(); ++i) {
+    os << (i ? "," : "") << "{\"event\":" << f.Importance[i].Event << ",\"text\":";
+    JsonString(os, f.Importance[i].Text);
+    Num(os, ",\"aucDrop\":", f.Importance[i].AucDrop);
+    os << '}';
+  }
+  os << "]}";
+  return os.str();
+}
+
+std::string ReplicatesJson(const TRefereeFigures& f) {
+  std::ostringstream os;
+  os << "{\"null\":";
+  RankedJson(os, ReplicateReliabilities(f.Replicates, TReplicateKind::Null), f.ObservedReliability);
+  os << ",\"placebo\":";
+  RankedJson(os, ReplicateReliabilities(f.Replicates, TReplicateKind::Placebo),
+             f.ObservedReliability);
+  os << ",\"crossValidation\":";
+  const auto rel = ReplicateReliabilities(f.Replicates, TReplicateKind::Fold);
+  const auto auc = ReplicateAucs(f.Replicates, TReplicateKind::Fold);
+  if (rel.empty()) {
+    os << "null";
+  } else {
+    os << "{\"folds\":" << f.Request.Folds << ",\"repeats\":" << f.Request.Repeats
+       << ",\"reliability\":";
+    SpreadJson(os, SpreadOf(rel));
+    os << ",\"auc\":";
+    SpreadJson(os, SpreadOf(auc));
+    os << ",\"values\":";
+    NumberList(os, rel);
+    os << ",\"aucValues\":";
+    NumberList(os, auc);
+    os << '}';
+  }
+  os << '}';
+  return os.str();
+}
+
+std::string WarningsJson(const std::vector<std::string>& warnings) {
+  std::ostringstream os;
+  os << '[';
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    if (i) os << ',';
+    JsonString(os, warnings[i]);
+  }
+  os << ']';
+  return os.str();
+}
+
+std::string RefereeJsonMembers(const TRefereeFigures& f) {
+  return ",\"checks\":" + ChecksJson(f) + ",\"replicates\":" + ReplicatesJson(f) +
+         ",\"warnings\":" + WarningsJson(RefereeWarnings(f));
+}
+
+std::string WithRefereeJson(const std::string& studyJson, const TRefereeFigures& f) {
+  const std::size_t close = studyJson.rfind('}');
+  if (close == std::string::npos) return studyJson;
+  return studyJson.substr(0, close) + RefereeJsonMembers(f) + "}\n";
+}
+
+std::string RefereeText(const TRefereeFigures& f, int topEvents) {
+  std::ostringstream os;
+  const TControlCheck& c = f.Check;
+  os << "Control check (" << c.Charts << " charts against " << c.Controls
+     << " controls; two-sample Kolmogorov-Smirnov):\n";
+  for (const TMarginalCheck& m : c.Marginals) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "  %-12s D %.3f  p %-8.2g controls outside the charts' range: %.1f %% below, "
+                  "%.1f %% above\n",
+                  m.Name.c_str(), m.D, m.PValue, 100 * m.BelowShare, 100 * m.AboveShare);
+    os << line;
+  }
+  if (!c.Events.empty()) {
+    os << "  events whose frequency differs most (charts, controls):";
+    for (std::size_t i = 0; i < c.Events.size() && i < 3; ++i)
+      os << (i ? ";" : "") << " \"" << c.Events[i].Text << "\" "
+         << Fixed(100 * c.Events[i].ChartShare, 1) << " %, "
+         << Fixed(100 * c.Events[i].ControlShare, 1) << " %";
+    os << "\n";
+  }
+  if (f.Intervals.Resamples > 0)
+    os << "Bootstrap 95 % intervals (" << f.Intervals.Resamples
+       << " resamples of the testing persons): reliability "
+       << Fixed(f.Intervals.Reliability.Low, 2) << "% to " << Fixed(f.Intervals.Reliability.High, 2)
+       << "%, ROC AUC " << Fixed(f.Intervals.Auc.Low, 4) << " to " << Fixed(f.Intervals.Auc.High, 4)
+       << "\n";
+  if (!f.Importance.empty()) {
+    os << "Events that matter most (drop of the testing AUC when the event is shuffled):\n";
+    for (int i = 0; i < topEvents && i < static_cast<int>(f.Importance.size()); ++i)
+      os << "  " << (i + 1) << ". " << f.Importance[static_cast<std::size_t>(i)].Text << "  "
+         << Fixed(f.Importance[static_cast<std::size_t>(i)].AucDrop, 4) << "\n";
+  }
+  RankedText(os, "Retrained null, labels shuffled among the learning persons",
+             ReplicateReliabilities(f.Replicates, TReplicateKind::Null), f.ObservedReliability);
+  RankedText(os, "Placebo studies, charts replaced by mixes of themselves",
+             ReplicateReliabilities(f.Replicates, TReplicateKind::Placebo), f.ObservedReliability);
+  const auto rel = ReplicateReliabilities(f.Replicates, TReplicateKind::Fold);
+  if (!rel.empty())
+    os << "Cross-validation (" << f.Request.Folds << " folds x " << f.Request.Repeats
+       << " repeats): testing reliability " << SpreadText(SpreadOf(rel), 2, "%") << ", ROC AUC "
+       << SpreadText(SpreadOf(ReplicateAucs(f.Replicates, TReplicateKind::Fold)), 4, "") << "\n";
+  for (const std::string& w : RefereeWarnings(f)) os << "Warning: " << w << "\n";
+  return os.str();
+}
+
+std::string ShardJson(const std::string& studyJson, const TRefereeFigures& f) {
+  std::ostringstream os;
+  const TReplicateRequest& r = f.Request;
+  os << "{\"shard\":{\"index\":" << r.Shard << ",\"count\":" << r.ShardCount
+     << ",\"request\":{\"nullRuns\":" << r.NullRuns << ",\"placebo\":" << r.PlaceboRuns
+     << ",\"folds\":" << r.Folds << ",\"repeats\":" << r.Repeats << ",\"seed\":\"" << r.Seed
+     << "\"}},\n\"run\":";
+  std::string run = WithRefereeJson(studyJson, f);
+  if (!run.empty() && run.back() == '\n') run.pop_back();
+  os << run << ",\n\"jobs\":[";
+  for (std::size_t i = 0; i < f.Replicates.size(); ++i) {
+    const TReplicate& j = f.Replicates[i];
+    os << (i ? ",\n" : "\n") << "{\"kind\":\"" << ReplicateKindName(j.Kind)
+       << "\",\"index\":" << j.Index << ",\"testReliability\":";
+    JsonNumber(os, j.TestReliability);
+    Num(os, ",\"auc\":", j.Auc);
+    Num(os, ",\"learnReliability\":", j.LearnReliability);
+    os << ",\"steps\":" << j.Steps << '}';
+  }
+  os << "]}\n";
+  return os.str();
+}
+
+namespace {
+
+bool KindOf(const std::string& name, TReplicateKind& kind) {
+  for (const TReplicateKind k :
+       {TReplicateKind::Null, TReplicateKind::Placebo, TReplicateKind::Fold})
+    if (name == ReplicateKindName(k)) {
+      kind = k;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+TMergeResult MergeShards(std::span<const std::pair<std::string, std::string>> files) {
+  TMergeResult result;
+  if (files.empty()) {
+    result.Error = "no share given";
+    return result;
+  }
+  std::map<int, std::string> seen;  // index -> file
+  TRefereeFigures f;
+  std::string prefix, request;
+  int count = 0;
+  for (const auto& file : files) {
+    const std::string& name = file.first;
+    const std::string& text = file.second;
+    auto fail = [&](const std::string& what) {
+      result.Error = name + ": " + what;
+      return result;
+    };
+    const TJsonParse parse = ReadJson(text);
+    if (!parse.Value) return fail("not a share of a study (" + parse.Error + ")");
+    const TJsonValue& root = *parse.Value;
+    const TJsonValue* shard = root.Find("shard");
+    const TJsonValue* run = root.Find("run");
+    const TJsonValue* jobs = root.Find("jobs");
+    if (!shard || !run || !jobs || run->Kind != TJsonValue::TKind::Object ||
+        jobs->Kind != TJsonValue::TKind::Array || !shard->Find("request"))
+      return fail("not a share of a study (no \"shard\", \"run\" and \"jobs\")");
+    const TJsonValue* replicates = run->Find("replicates");
+    if (!replicates) return fail("the run has no \"replicates\"");
+    const int index = static_cast<int>(shard->NumberOr("index", -1));
+    const int n = static_cast<int>(shard->NumberOr("count", 0));
+    const TJsonValue& req = *shard->Find("request");
+    const std::string reqText = text.substr(req.Begin, req.End - req.Begin);
+    const std::string runPrefix = text.substr(run->Begin, replicates->Begin - run->Begin);
+    if (n < 1 || index < 0 || index >= n) return fail("the share's index and count do not read");
+    if (seen.empty()) {
+      count = n;
+      request = reqText;
+      prefix = runPrefix;
+      f.Request.NullRuns = static_cast<int>(req.NumberOr("nullRuns", 0));
+      f.Request.PlaceboRuns = static_cast<int>(req.NumberOr("placebo", 0));
+      f.Request.Folds = static_cast<int>(req.NumberOr("folds", 0));
+      f.Request.Repeats = static_cast<int>(req.NumberOr("repeats", 1));
+      f.ObservedReliability = run->NumberOr("finalTestReliability", 0);
+      if (const TJsonValue* checks = run->Find("checks"))
+        if (const TJsonValue* cc = checks->Find("controlCheck"))
+          if (const TJsonValue* w = cc->Find("warnings"))
+            for (const TJsonValue& item : w->Items) f.Check.Warnings.push_back(item.String);
+    } else if (n != count || reqText != request) {
+      return fail("belongs to another run (other share count or replicates)");
+    } else if (runPrefix != prefix) {
+      return fail("belongs to another run (the study's figures differ: other files or seed)");
+    }
+    if (seen.count(index))
+      return fail("share " + std::to_string(index + 1) + " of " + std::to_string(n) +
+                  " is also in " + seen[index]);
+    seen[index] = name;
+    for (const TJsonValue& job : jobs->Items) {
+      TReplicate r;
+      const TJsonValue* kind = job.Find("kind");
+      if (!kind || !KindOf(kind->String, r.Kind)) return fail("a job of unknown kind");
+      r.Index = static_cast<int>(job.NumberOr("index", -1));
+      r.TestReliability = job.NumberOr("testReliability", 0);
+      r.Auc = job.NumberOr("auc", 0.5);
+      r.LearnReliability = job.NumberOr("learnReliability", 0);
+      r.Steps = static_cast<std::int64_t>(job.NumberOr("steps", 0));
+      f.Replicates.push_back(r);
+    }
+  }
+  if (static_cast<int>(seen.size()) != count) {
+    std::string missing;
+    for (int i = 0; i < count; ++i)
+      if (!seen.count(i)) missing += (missing.empty() ? "" : ", ") + std::to_string(i + 1);
+    result.Error = "shares missing: " + missing + " of " + std::to_string(count);
+    return result;
+  }
+  std::sort(f.Replicates.begin(), f.Replicates.end(), [](const TReplicate& a, const TReplicate& b) {
+    return std::pair(a.Kind, a.Index) < std::pair(b.Kind, b.Index);
+  });
+  result.Ok = true;
+  result.Json =
+      prefix + ReplicatesJson(f) + ",\"warnings\":" + WarningsJson(RefereeWarnings(f)) + "}\n";
+  return result;
+}
+
+}  // namespace workflow
