@@ -239,6 +239,8 @@ std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& 
         afterCountry = countryLine;
         continue;
       }
+      // A town's display name starts its line: most lines fail on the prefix.
+      if (common::AsciiUpper(std::string_view(line).substr(0, wanted.size())) != wanted) continue;
       const std::string name = common::AsciiUpper(TownDisplayName(line));
       if (name == wanted || (query.Prefix && name.rfind(wanted, 0) == 0)) found.push_back(line);
     }
