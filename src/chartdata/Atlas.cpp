@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "astro/TimeScales.h"
 #include "chartdata/ZoneHistory.h"
 #include "common/AtomicFile.h"
+#include "common/Sexagesimal.h"
 #include "common/Strings.h"
 
 namespace chartdata {
@@ -218,9 +221,14 @@ std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& 
   };
   std::unordered_map<std::string, Place> places;
   const std::string wantedCountry = common::AsciiUpper(query.Country);
+  const bool exactCountry =
+      std::any_of(index.Countries.begin(), index.Countries.end(),
+                  [&](const TCountry& c) { return common::AsciiUpper(c.Name) == wantedCountry; });
   for (const TCountry& c : index.Countries) {
     const std::string upper = common::AsciiUpper(c.Name);
-    if (!wantedCountry.empty() && upper.rfind(wantedCountry, 0) != 0) continue;
+    if (!wantedCountry.empty() &&
+        (exactCountry ? upper != wantedCountry : upper.rfind(wantedCountry, 0) != 0))
+      continue;
     for (const std::string& r : c.Regions)
       places.emplace(RegionSection(r), Place{&c.Name, RegionName(r)});
   }
@@ -252,6 +260,60 @@ std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& 
                          ParseTownLine(line, region.TimeLines, query.T)});
   }
   return matches;
+}
+
+TPlaceFix LocatePlace(const TAtlasIndex& index, common::TMultiFile& file, std::string_view place,
+                      std::string_view country, int year, int month, int day, double time) {
+  TPlaceFix fix;
+  const std::string where =
+      "\"" + std::string(place) + (country.empty() ? "" : ", " + std::string(country)) + "\"";
+  std::vector<std::string> problems;
+  TTownQuery query;
+  query.Name = std::string(place);
+  query.Country = std::string(country);
+  query.T = astro::DateToChartTime(year, month, day, 12);
+  const std::vector<TTownMatch> towns = FindTowns(index, file, query, problems);
+  if (towns.empty()) {
+    fix.Reason = "the town " + where + " is not in the atlas";
+    return fix;
+  }
+  if (towns.size() > 1) {
+    fix.Reason = "the town " + where + " is ambiguous: " + std::to_string(towns.size()) +
+                 " towns in the atlas (";
+    for (std::size_t i = 0; i < towns.size() && i < 4; ++i)
+      fix.Reason += (i ? "; " : "") + towns[i].Region + ", " + towns[i].Country;
+    fix.Reason += towns.size() > 4 ? "; ...)" : ")";
+    return fix;
+  }
+  const TTownInfo& town = towns.front().Town;
+  if (town.Latitude == 1e10 || town.History.empty()) {
+    fix.Reason = "the atlas line of " + where + " has no coordinates or no zone";
+    return fix;
+  }
+  fix.Latitude = town.Latitude;  // kept on a gap or overlap: the town itself is known
+  fix.Longitude = town.Longitude;
+  const double localT = astro::DateToChartTime(year, month, day, common::SexToDec(time));
+  const TLocalZone zone =
+      ZoneOfLocalTime(ParseZoneHistory(town.History), town.Changes, localT, town.Longitude);
+  switch (zone.Result) {
+    case TLocalZone::Status::Ok:
+      fix.Ok = true;
+      fix.Zone = zone.Zone;
+      return fix;
+    case TLocalZone::Status::Gap:
+      fix.Reason = "the local time does not exist in " + where + ": the clocks went from " +
+                   ZoneClockText(zone.OtherZone) + " to " + ZoneClockText(zone.Zone) + " over it";
+      return fix;
+    case TLocalZone::Status::Overlap:
+      fix.Reason = "the local time happened twice in " + where + ", at " +
+                   ZoneClockText(zone.Zone) + " and at " + ZoneClockText(zone.OtherZone) +
+                   ": give the zone";
+      return fix;
+    case TLocalZone::Status::NoHistory:
+      break;
+  }
+  fix.Reason = "the zone history of " + where + " cannot be read";
+  return fix;
 }
 
 }  // namespace chartdata

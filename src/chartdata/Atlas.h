@@ -88,7 +88,8 @@ struct TTownMatch {
 
 struct TTownQuery {
   std::string Name;     // compared without regard to case (ASCII letters)
-  std::string Country;  // empty: any; else the country's name or its start
+  std::string Country;  // empty: any; else the country's name (or, when no country
+                        // has exactly that name, the start of one)
   bool Prefix = false;  // names that begin with Name, not only equal ones
   double T = 0;         // chart time for the zone (12 h of the date)
 };
@@ -98,5 +99,22 @@ struct TTownQuery {
 // `problems`.
 std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& file,
                                   const TTownQuery& query, std::vector<std::string>& problems);
+
+// Coordinates and zone of a birth place for a local birth moment, for
+// tables that name the town but lack the zone or the coordinates.
+struct TPlaceFix {
+  bool Ok = false;
+  std::string Reason;  // why not: unknown or ambiguous town, a summer-time gap or overlap
+  // Sexagesimal, north and east positive; the coordinates are set whenever
+  // the one town was found, the zone only when Ok.
+  double Latitude = 1e10, Longitude = 1e10, Zone = 1e10;
+};
+
+// The one town named `place` (in `country` when not empty) and the zone in
+// force at the local date and sexagesimal clock time, from the exact
+// instants of the zone's changes. Never guesses: no town, several towns, or a
+// clock time that a change skipped or repeated is a failure with its reason.
+TPlaceFix LocatePlace(const TAtlasIndex& index, common::TMultiFile& file, std::string_view place,
+                      std::string_view country, int year, int month, int day, double time);
 
 }  // namespace chartdata

@@ -246,4 +246,15 @@ std::string ZoneText(double zone, int kind) {
   return std::string(buf) + std::string(ZoneKindName(kind));
 }
 
+std::string ZoneClockText(double zone) {
+  const common::SexParts p = common::SplitSexParts(zone);
+  char buf[40];
+  if (p.Seconds)
+    std::snprintf(buf, sizeof buf, "%c%d:%02d:%02d", p.Negative ? '-' : '+', p.Whole, p.Minutes,
+                  p.Seconds);
+  else
+    std::snprintf(buf, sizeof buf, "%c%d:%02d", p.Negative ? '-' : '+', p.Whole, p.Minutes);
+  return buf;
+}
+
 }  // namespace chartdata

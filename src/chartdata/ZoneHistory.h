@@ -103,4 +103,8 @@ double ZoneHistoryEnd(std::string_view endDate);
 // more) or "W", a space and the kind's name; "not defined" when unknown.
 std::string ZoneText(double zone, int kind);
 
+// A zone as a clock offset: +3:00, -4:00, +5:45, +0:09:24 (seconds only when
+// it has them).
+std::string ZoneClockText(double zone);
+
 }  // namespace chartdata

@@ -73,18 +73,6 @@ std::string Trim(std::string s) {
 
 bool Known(double x) { return x != 1e10; }
 
-// +H:MM, or +H:MM:SS when the zone has seconds (local mean time).
-std::string ZoneClock(double zone) {
-  const common::SexParts p = common::SplitSexParts(zone);
-  char buf[32];
-  if (p.Seconds)
-    std::snprintf(buf, sizeof buf, "%c%d:%02d:%02d", p.Negative ? '-' : '+', p.Whole, p.Minutes,
-                  p.Seconds);
-  else
-    std::snprintf(buf, sizeof buf, "%c%d:%02d", p.Negative ? '-' : '+', p.Whole, p.Minutes);
-  return buf;
-}
-
 std::string Degrees(double sexagesimal) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.5f", common::SexToDec(sexagesimal));
@@ -133,7 +121,7 @@ void PrintTable(std::ostream& out, const std::vector<chartdata::TTownMatch>& tow
         << common::Win1251ToUtf8(m.Country) << '\t'
         << (Known(t.Latitude) ? Degrees(t.Latitude) : "?") << '\t'
         << (Known(t.Longitude) ? Degrees(t.Longitude) : "?") << '\t'
-        << (Known(t.Zone) ? ZoneClock(t.Zone) : "?") << '\t'
+        << (Known(t.Zone) ? chartdata::ZoneClockText(t.Zone) : "?") << '\t'
         << (Known(t.Zone) ? chartdata::ZoneKindName(t.Kind) : "not defined") << '\t'
         << (t.ZoneId.empty() ? "-" : t.ZoneId) << '\n';
   }
