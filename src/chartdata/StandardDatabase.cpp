@@ -106,3 +106,51 @@ bool ChartFileHasMatch(const std::string& path, std::string_view search, TMatchM
 }
 
 }  // namespace chartdata
+
+namespace chartdata {
+
+std::string EscapeFileName(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "$Rtyh$";
+        break;
+      case '#':
+        out += "$Perc$";
+        break;
+      case '$':
+        out += "$Dol$";
+        break;
+      case '%':
+        out += "$Prc$";
+        break;
+      case '*':
+        out += "$TTYY$";
+        break;
+      case '/':
+        out += "$RegSl$";
+        break;
+      case ':':
+        out += "$DblPt$";
+        break;
+      case '?':
+        out += "$Qst$";
+        break;
+      case '\\':
+        out += "$BkSl$";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string NotesFileName(std::string_view name, int year, int month, int day) {
+  return EscapeFileName(std::string(name) + "@" + std::to_string(year) + "_" +
+                        std::to_string(month) + "_" + std::to_string(day)) +
+         ".NTS";
+}
+
+}  // namespace chartdata

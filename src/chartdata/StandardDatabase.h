@@ -77,3 +77,16 @@ bool ChartFileHasMatch(const std::string& path, std::string_view search, TMatchM
                        bool caseSensitive);
 
 }  // namespace chartdata
+
+namespace chartdata {
+
+// A text made safe as a file name: the double quote becomes "$Rtyh$", "#"
+// "$Perc$", "$" "$Dol$", "%" "$Prc$", "*" "$TTYY$", "/" "$RegSl$", ":"
+// "$DblPt$", "?" "$Qst$", "\" "$BkSl$"; every other character stays.
+std::string EscapeFileName(std::string_view text);
+
+// The notes file of a chart (without folder): name "@" year "_" month "_"
+// day, escaped, and ".NTS".
+std::string NotesFileName(std::string_view name, int year, int month, int day);
+
+}  // namespace chartdata

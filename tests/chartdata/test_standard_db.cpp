@@ -113,3 +113,15 @@ TEST(StandardDatabase, ShippedDatabase) {
 
 }  // namespace
 }  // namespace chartdata
+
+namespace chartdata {
+namespace {
+
+TEST(StandardDatabase, NotesFileNames) {
+  EXPECT_EQ(NotesFileName("A/B", 1995, 1, 1), "A$RegSl$B@1995_1_1.NTS");
+  EXPECT_EQ(EscapeFileName("\"#$%*/:?\\x"),
+            "$Rtyh$$Perc$$Dol$$Prc$$TTYY$$RegSl$$DblPt$$Qst$$BkSl$x");
+}
+
+}  // namespace
+}  // namespace chartdata
