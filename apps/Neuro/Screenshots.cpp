@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chartdata/ChartFileWriter.h"
+#include "chartdata/ui/Screenshots.h"
 #include "common/Random.h"
 #include "common/Strings.h"
 #include "common/ui/ProgressWindow.h"
@@ -148,6 +149,8 @@ int SaveScreenshots(const QString& folder) {
   // The network windows: weights, generator, object-set picker, read dialog.
   ok &= workflow_ui::SaveNnWindowScreenshots(out.path(), form.Study());
   form.ReliabilityWindow().close();
+  // The chart data dialogs: atlas, data entry, standard database, record finder.
+  ok &= chartdata_ui::SaveChartDataScreenshots(out.path());
   return ok ? 0 : 1;
 }
 

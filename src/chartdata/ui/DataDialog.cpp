@@ -551,6 +551,7 @@ void TDATA_DLG::OpenChartFile(const QString& path) {
     records_ = std::move(contents.Records);
   }
   ShowRecords();
+  PeriodicUpdate();
 }
 
 void TDATA_DLG::ShowRecords() {

@@ -20,6 +20,8 @@ TWW_Standard_DB::TWW_Standard_DB(const std::string& file, QWidget* parent) : QDi
   charts_ = new QListWidget;
   categories_ = new QListWidget;
   status_ = new QStatusBar;
+  counts_ = new QLabel;
+  status_->addPermanentWidget(counts_);
   get_ = new QPushButton("Get selected charts");
   for (std::string_view c : chartdata::StandardCategories) {
     auto* item = new QListWidgetItem(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
@@ -111,7 +113,7 @@ void TWW_Standard_DB::UpdateCounts() {
   for (int i = 0; i < charts_->count(); ++i)
     ticked += charts_->item(i)->checkState() == Qt::Checked;
   get_->setEnabled(ticked > 0);
-  setWindowTitle(QString("Data Base - %1 charts, %2 selected").arg(charts_->count()).arg(ticked));
+  counts_->setText(QString(" %1 charts    %2 selected").arg(charts_->count()).arg(ticked));
 }
 
 void SelectStandardCharts(QWidget* parent, std::vector<chartdata::TChartRecord>& list) {

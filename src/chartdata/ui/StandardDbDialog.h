@@ -9,6 +9,7 @@
 
 #include "chartdata/ChartRecord.h"
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QStatusBar;
@@ -38,6 +39,7 @@ class TWW_Standard_DB : public QDialog {
   QListWidget* categories_;
   QPushButton* get_;
   QStatusBar* status_;
+  QLabel* counts_;
 };
 
 // Shows the browser on the standard database in the program folder and
