@@ -3,21 +3,26 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
+#include <cstring>
 #include <functional>
 
 #include "astro/TimeScales.h"
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/ChartFileWriter.h"
 #include "chartdata/ui/DataDialog.h"
+#include "chartdata/ui/FindRecordDialog.h"
 #include "chartdata/ui/StandardDbDialog.h"
 #include "chartdata/ui/TownsDialog.h"
 
@@ -182,6 +187,71 @@ TEST(StandardDbDialog, TicksByCategoryAndHandsThemBack) {
   db.GetSelected()->click();
   ASSERT_EQ(db.Selected().size(), 1269u);
   for (const auto& r : db.Selected()) ASSERT_TRUE(r.Name.Str().ends_with("@MU,Musician"));
+}
+
+// The external program's answer: the link file, then "650 1000" on the
+// dialog's local socket; another parameter is ignored.
+TEST(DataDialog, ExternalProgramLinkSetsThePlace) {
+  QTemporaryDir dir;
+  QByteArray link(125, '\0');
+  const char place[] = "Kathmandu";
+  link[0] = static_cast<char>(std::strlen(place));
+  std::memcpy(link.data() + 1, place, std::strlen(place));
+  const double zone = 5.45, lat = 27.4206, lon = -85.1914;
+  std::memcpy(link.data() + 101, &zone, 8);
+  std::memcpy(link.data() + 109, &lat, 8);
+  std::memcpy(link.data() + 117, &lon, 8);
+  QFile f(dir.filePath("QZM_Link.$$$"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(link);
+  f.close();
+
+  TDATA_DLG dialog("Link Test", false, true, true);
+  dialog.LinkFolder = dir.path() + "/";
+  auto send = [](const QByteArray& line) {
+    QLocalSocket socket;
+    socket.connectToServer(DataLinkServerName("Link_Test"));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(line);
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    socket.disconnectFromServer();
+  };
+  send("650 999\n");
+  send("650 1000\n");
+  QElapsedTimer waited;
+  waited.start();
+  while (dialog.PlaceEdit->text().isEmpty() && waited.elapsed() < 60000)
+    QApplication::processEvents();
+  EXPECT_EQ(dialog.PlaceEdit->text(), "Kathmandu");
+  const chartdata::TChartRecord r = dialog.Record();
+  EXPECT_DOUBLE_EQ(r.Zone, 5.45);
+  EXPECT_DOUBLE_EQ(r.Latitude, 27.4206);
+  EXPECT_DOUBLE_EQ(r.Longitude, -85.1914);
+  EXPECT_FALSE(dialog.QzmButton->isEnabled());  // no Qzm.exe beside the tests
+  EXPECT_TRUE(dialog.QzmButton->toolTip().contains("not installed"));
+}
+
+TEST(FindRecordDialog, MarksFilesAndSelectsMatchingRecords) {
+  QTemporaryDir dir;
+  std::vector<chartdata::TChartRecord> records(3);
+  records[0].Name.Assign("Smith John");
+  records[1].Name.Assign("Ivanov Petr");
+  records[2].Name.Assign("Ivanova Anna");
+  ASSERT_TRUE(chartdata::WriteChartFile(records, dir.filePath("a.qnt").toStdString()).Ok());
+  ASSERT_TRUE(chartdata::WriteChartFile({}, dir.filePath("b.wdd").toStdString()).Ok());
+  TD_FindRecord finder(dir.path());
+  finder.Scan();
+  ASSERT_EQ(finder.Files()->count(), 2);
+  finder.SearchText()->setText("ivan");
+  finder.Find();
+  EXPECT_TRUE(finder.Files()->item(0)->data(Qt::UserRole).toBool());
+  EXPECT_FALSE(finder.Files()->item(1)->data(Qt::UserRole).toBool());
+  finder.Files()->setCurrentRow(0);
+  EXPECT_EQ(finder.ChosenRecord(), 1);
+  finder.Next();
+  EXPECT_EQ(finder.ChosenRecord(), 2);
+  finder.Next();  // no further match: the selection stays
+  EXPECT_EQ(finder.ChosenRecord(), 2);
 }
 
 }  // namespace

@@ -386,6 +386,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+  LinkFolder = ProgramFolder();
   server_ = new QLocalServer(this);
   QLocalServer::removeServer(DataLinkServerName(title));
   server_->listen(DataLinkServerName(title));
@@ -495,7 +496,7 @@ void TDATA_DLG::OnLinkMessage() {
       while (socket->canReadLine()) {
         const QList<QByteArray> words = socket->readLine().simplified().split(' ');
         if (words.size() == 2 && words[0] == "650" && words[1] == "1000")
-          ReadLinkFile(ProgramFolder() + "QZM_Link.$$$");
+          ReadLinkFile(LinkFolder + "QZM_Link.$$$");
       }
     });
   }

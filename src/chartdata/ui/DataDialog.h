@@ -86,6 +86,8 @@ class TDATA_DLG : public QDialog {
   QLineEdit* DbFile;
   QListWidget* Records;
   QLabel* NotesMarker;
+  // Where the external program writes QZM_Link.$$$ (the program folder).
+  QString LinkFolder;
 
  private:
   void SetZone(double zone);
