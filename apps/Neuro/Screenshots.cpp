@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chartdata/ChartFileWriter.h"
+#include "chartdata/ui/Screenshots.h"
 #include "common/Folders.h"
 #include "common/Random.h"
 #include "common/Strings.h"
@@ -155,6 +156,8 @@ int SaveScreenshots(const QString& folder) {
   // The model editor and its status and harmonics dialogs.
   ok &= natal_ui::SaveEditorScreenshots(out.path());
   form.ReliabilityWindow().close();
+  // The chart data dialogs: atlas, data entry, standard database, record finder.
+  ok &= chartdata_ui::SaveChartDataScreenshots(out.path());
   return ok ? 0 : 1;
 }
 

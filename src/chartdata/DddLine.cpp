@@ -28,13 +28,6 @@ bool ReadReal(std::string_view field, double& out) {
   return true;
 }
 
-std::string AsciiUpper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
 // One coordinate field: the letters E, N, S, W removed, the rest a number,
 // negated when the field holds the letter of the negative direction.
 bool ReadCoordinate(std::string_view field, char negativeLetter, double& out) {
@@ -86,7 +79,7 @@ bool DddLineToChartRecord(std::string_view line, TChartRecord& record) {
   if (paren != std::string::npos) {
     std::string_view inner = std::string_view(data).substr(paren + 1);
     inner = inner.substr(0, inner.find(')'));
-    const std::string upper = AsciiUpper(inner);
+    const std::string upper = common::AsciiUpper(inner);
     if (!ReadCoordinate(common::ExtractWord(1, upper, comma), 'S', record.Latitude) ||
         !ReadCoordinate(common::ExtractWord(2, upper, comma), 'W', record.Longitude))
       return false;

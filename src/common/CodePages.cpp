@@ -161,4 +161,34 @@ std::string Utf8ToWin1251(std::string_view s, char replacement) {
   return out;
 }
 
+std::string Win1251Upper(std::string_view s) {
+  std::string out(s);
+  for (char& ch : out) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    std::uint8_t u = c;
+    if ((c >= 'a' && c <= 'z') || c >= 0xE0)
+      u = static_cast<std::uint8_t>(c - 32);
+    else if (c == 0xB8 || c == 0xBA || c == 0xBF)
+      u = static_cast<std::uint8_t>(c - 16);  // yo, ukr. ye, yi
+    else if (c == 0xB3)
+      u = 0xB2;  // byelorussian-ukrainian i
+    else if (c == 0xBE)
+      u = 0xBD;  // dze
+    else if (c == 0xB4)
+      u = 0xA5;  // ghe with upturn
+    else if (c == 0xA2)
+      u = 0xA1;  // short u
+    else if (c == 0xBC)
+      u = 0xA3;  // je
+    else if (c >= 0x9A && c <= 0x9F && c != 0x9B)
+      u = static_cast<std::uint8_t>(c - 16);  // lje, nje, kje, tshe, dzhe
+    else if (c == 0x90)
+      u = 0x80;  // dje
+    else if (c == 0x83)
+      u = 0x81;  // gje
+    ch = static_cast<char>(u);
+  }
+  return out;
+}
+
 }  // namespace common

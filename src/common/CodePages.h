@@ -27,4 +27,8 @@ std::string Win1251ToUtf8(std::string_view s);
 // any malformed UTF-8 sequence, becomes `replacement`.
 std::string Utf8ToWin1251(std::string_view s, char replacement = '?');
 
+// 1251 bytes in upper case: ASCII letters, the Cyrillic letters (a..ya to
+// A..YA, yo to YO) and the other small letters the page holds in pairs.
+std::string Win1251Upper(std::string_view s);
+
 }  // namespace common

@@ -69,24 +69,30 @@ std::string TMultiFile::SectionName(int i) const {
 }
 
 FileResult TMultiFile::OpenSection(std::string_view name) {
+  const std::string key = Unscramble(std::string(name) + "@");
+  for (std::size_t i = 0; i < index_.size(); ++i)
+    if (index_[i].rfind(key, 0) == 0) return OpenSectionAt(static_cast<int>(i));
   currentLine_ = -1;
   sectionEnd_ = -1;
-  const std::string key = Unscramble(std::string(name) + "@");
-  for (const std::string& line : index_) {
-    if (line.rfind(key, 0) != 0) continue;
-    const std::string plain = Unscramble(line);
-    std::int32_t start = 0;
-    std::int32_t end = 0;
-    if (!StrToLong(Field(plain, 2), start) || !StrToLong(Field(plain, 3), end) || start < 0) {
-      return FileResult::Failure("\"" + fileName_ + "\": the index line of section \"" +
-                                 std::string(name) + "\" has no valid line numbers");
-    }
-    next_ = static_cast<std::size_t>(start);
-    currentLine_ = start;
-    sectionEnd_ = end;
-    return FileResult::Success();
-  }
   return FileResult::Failure("\"" + fileName_ + "\": no section \"" + std::string(name) + "\"");
+}
+
+FileResult TMultiFile::OpenSectionAt(int i) {
+  currentLine_ = -1;
+  sectionEnd_ = -1;
+  if (i < 0 || i >= SectionCount())
+    return FileResult::Failure("\"" + fileName_ + "\": no section number " + std::to_string(i));
+  const std::string plain = Unscramble(index_[static_cast<std::size_t>(i)]);
+  std::int32_t start = 0;
+  std::int32_t end = 0;
+  if (!StrToLong(Field(plain, 2), start) || !StrToLong(Field(plain, 3), end) || start < 0) {
+    return FileResult::Failure("\"" + fileName_ + "\": the index line of section \"" +
+                               std::string(Field(plain, 1)) + "\" has no valid line numbers");
+  }
+  next_ = static_cast<std::size_t>(start);
+  currentLine_ = start;
+  sectionEnd_ = end;
+  return FileResult::Success();
 }
 
 std::string TMultiFile::ReadLine() {

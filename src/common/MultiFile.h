@@ -39,6 +39,8 @@ class TMultiFile {
   // numbers are not whole numbers, is an error; no section is open then and
   // EndOfSection is true.
   FileResult OpenSection(std::string_view name);
+  // The same for the i-th index line (0-based), without a search by name.
+  FileResult OpenSectionAt(int i);
 
   // The next line, unscrambled; empty past the end of the file. Each read
   // adds one to CurrentLine.
@@ -53,6 +55,9 @@ class TMultiFile {
   }
 
   bool EndOfSection() const { return currentLine_ >= sectionEnd_; }
+  // The number of lines of the whole file, index included: a section whose
+  // end lies beyond it is cut short.
+  std::int32_t LineCount() const { return static_cast<std::int32_t>(lines_.size()); }
   std::int32_t CurrentLine() const { return currentLine_; }
   std::int32_t SectionEnd() const { return sectionEnd_; }
 

@@ -165,6 +165,13 @@ std::string FilterOut(std::string_view s, const CharSet& set) {
   return out;
 }
 
+std::string AsciiUpper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
 std::string RemoveChar(std::string_view s, char c) {
   std::string out;
   out.reserve(s.size());

@@ -42,6 +42,8 @@ std::string CharStr(char c, int n);
 std::string LeftPad(std::string_view s, char c, int width);
 // s without the characters of the set.
 std::string FilterOut(std::string_view s, const CharSet& set);
+// s with the ASCII letters a to z in upper case; other bytes unchanged.
+std::string AsciiUpper(std::string_view s);
 // s without any c.
 std::string RemoveChar(std::string_view s, char c);
 // s without its last character (empty stays empty).

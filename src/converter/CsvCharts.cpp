@@ -20,11 +20,15 @@ enum Column {
   ColPlace,
   ColLatitude,
   ColLongitude,
+  ColCountry,
   ColumnCount
 };
 constexpr std::array<std::string_view, ColumnCount> ColumnNames{
-    "name", "date", "time", "zone", "place", "latitude", "longitude"};
-constexpr std::array<bool, ColumnCount> Required{false, true, true, true, false, true, true};
+    "name", "date", "time", "zone", "place", "latitude", "longitude", "country"};
+constexpr std::array<bool, ColumnCount> Required{false, true, true, true, false, true, true, false};
+// Columns that a place resolver can fill.
+constexpr std::array<bool, ColumnCount> FromPlace{false, false, false, true,
+                                                  false, true,  true,  false};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -35,7 +39,7 @@ std::string Lower(std::string_view s) {
 // Column index of each known column in the file; false with a message when
 // the header lacks a required column or names one twice.
 bool ReadHeader(const std::vector<std::string>& header, std::array<int, ColumnCount>& where,
-                std::string& error) {
+                bool resolver, std::string& error) {
   where.fill(-1);
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::string name = Lower(TrimSpaces(header[i]));
@@ -49,7 +53,7 @@ bool ReadHeader(const std::vector<std::string>& header, std::array<int, ColumnCo
     }
   }
   for (int c = 0; c < ColumnCount; ++c) {
-    if (Required[c] && where[c] < 0) {
+    if (Required[c] && where[c] < 0 && !(resolver && FromPlace[c] && where[ColPlace] >= 0)) {
       error = "the header has no column \"" + std::string(ColumnNames[c]) + "\"";
       return false;
     }
@@ -87,7 +91,7 @@ bool ReadDecimal(std::string_view text, double min, double max, double& value) {
 }
 
 bool ParseRow(const std::vector<std::string>& fields, const std::array<int, ColumnCount>& where,
-              TConvertedChart& c, std::string& reason) {
+              const TPlaceResolver& resolver, TConvertedChart& c, std::string& reason) {
   auto field = [&](Column col) -> std::string_view {
     const int i = where[col];
     return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? TrimSpaces(fields[i])
@@ -103,10 +107,42 @@ bool ParseRow(const std::vector<std::string>& fields, const std::array<int, Colu
     reason = "time \"" + std::string(field(ColTime)) + "\" is not H:MM or H:MM:SS";
     return false;
   }
+  c.Year = date[0];
+  c.Month = date[1];
+  c.Day = date[2];
+  c.Time = ClockTime(time[0], time[1], time[2]);
+  c.Name.Assign(common::Utf8ToWin1251(field(ColName)));
+  c.Place.Assign(common::Utf8ToWin1251(field(ColPlace)));
+
+  const bool needZone = resolver && field(ColZone).empty();
+  const bool needPlace = resolver && (field(ColLatitude).empty() || field(ColLongitude).empty());
+  chartdata::TPlaceFix fix;
+  if (needZone || needPlace) {
+    if (field(ColPlace).empty()) {
+      reason = "no zone or coordinates, and no place to look them up";
+      return false;
+    }
+    fix = resolver(common::Utf8ToWin1251(field(ColPlace)), common::Utf8ToWin1251(field(ColCountry)),
+                   c.Year, c.Month, c.Day, c.Time);
+    const bool townOnly = !needZone && fix.Latitude != 1e10;  // a gap does not matter then
+    if (!fix.Ok && !townOnly) {
+      reason = common::Win1251ToUtf8(fix.Reason);
+      return false;
+    }
+  }
   double zone = 0, latitude = 0, longitude = 0;
-  if (!ReadDecimal(field(ColZone), -14, 14, zone)) {
+  if (needZone) {
+    c.Zone = fix.Zone;
+  } else if (ReadDecimal(field(ColZone), -14, 14, zone)) {
+    c.Zone = common::DecToSex(zone);
+  } else {
     reason = "zone \"" + std::string(field(ColZone)) + "\" is not decimal hours from -14 to 14";
     return false;
+  }
+  if (needPlace) {
+    c.Latitude = fix.Latitude;
+    c.Longitude = fix.Longitude;
+    return true;
   }
   if (!ReadDecimal(field(ColLatitude), -90, 90, latitude)) {
     reason = "latitude \"" + std::string(field(ColLatitude)) +
@@ -118,15 +154,8 @@ bool ParseRow(const std::vector<std::string>& fields, const std::array<int, Colu
              "\" is not decimal degrees from -180 to 180";
     return false;
   }
-  c.Year = date[0];
-  c.Month = date[1];
-  c.Day = date[2];
-  c.Time = ClockTime(time[0], time[1], time[2]);
-  c.Zone = common::DecToSex(zone);
   c.Latitude = common::DecToSex(latitude);
   c.Longitude = common::DecToSex(longitude);
-  c.Name.Assign(common::Utf8ToWin1251(field(ColName)));
-  c.Place.Assign(common::Utf8ToWin1251(field(ColPlace)));
   return true;
 }
 
@@ -158,7 +187,7 @@ bool SplitCsvLine(std::string_view line, std::vector<std::string>& fields) {
   return !quoted;
 }
 
-TConvertResult ReadChartCsv(std::string_view content) {
+TConvertResult ReadChartCsv(std::string_view content, const TPlaceResolver& resolver) {
   TConvertResult result;
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
   std::optional<std::array<int, ColumnCount>> where;
@@ -177,7 +206,7 @@ TConvertResult ReadChartCsv(std::string_view content) {
     if (!where) {
       where.emplace();
       std::string error;
-      if (!ReadHeader(fields, *where, error)) {
+      if (!ReadHeader(fields, *where, static_cast<bool>(resolver), error)) {
         result.FileError = "line " + std::to_string(line.Number) + ": " + error;
         return result;
       }
@@ -185,7 +214,7 @@ TConvertResult ReadChartCsv(std::string_view content) {
     }
     TConvertedChart chart;
     std::string reason;
-    if (ParseRow(fields, *where, chart, reason))
+    if (ParseRow(fields, *where, resolver, chart, reason))
       result.Charts.push_back(chart);
     else
       AddLineError(result, line.Number, line.Text, std::move(reason));

@@ -14,16 +14,29 @@
 //   latitude decimal degrees north positive, -90 to 90; longitude decimal
 //   degrees east positive, -180 to 180.
 // - A row that breaks a rule goes to the error list with its line number.
+// - With a place resolver (the town atlas), zone, latitude and longitude may
+//   be left out or left empty when the row names its place (and, in an
+//   optional "country" column, its country): the missing values come from
+//   the town and the zone in force at the local birth moment. A town the
+//   resolver does not know, or knows several times, and a clock time that a
+//   summer-time change skipped or repeated, put the row on the error list.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chartdata/Atlas.h"
 #include "converter/ConvertedChart.h"
 
 namespace converter {
 
-TConvertResult ReadChartCsv(std::string_view content);
+// Coordinates and zone of a place (1251 text) and country for the local
+// date and sexagesimal clock time.
+using TPlaceResolver = std::function<chartdata::TPlaceFix(
+    std::string_view place, std::string_view country, int year, int month, int day, double time)>;
+
+TConvertResult ReadChartCsv(std::string_view content, const TPlaceResolver& resolver = {});
 
 // The fields of one CSV line, quotes resolved; false when a quoted field is
 // not closed on the line.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "workflow/NatalPersonInput.h"
 #include "neural/Limits.h"
+#include "workflow/NatalPersonInput.h"
 #include "workflow/Study.h"
 
 namespace workflow {

@@ -112,4 +112,28 @@ TEST(ChartsCommand, HelpNamesTheJsonKeys) {
   EXPECT_NE(r.out.find("\"Longitude\""), std::string::npos);
 }
 
+TEST(ChartsCommand, CategoryOfTheStandardDatabaseOrOfAFile) {
+  // The standard database beside the program: 1 269 musicians (notables.csv).
+  CliRun r = Kestrova({"charts", "--category", "MU"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), 1u + 1269u);
+  EXPECT_EQ(r.out.find("@WS,Scientist"), std::string::npos);
+  EXPECT_EQ(Kestrova({"charts", "--category", "MU,Musician"}).out, r.out);
+
+  TempDir dir;
+  std::string bytes;
+  for (const char* name : {"Bach@MU,Musician", "Short@MU", "Plain", "Curie@WS,Scientist"})
+    bytes += AsString(chartdata::StoreChartRecord(SampleRecord(name)));
+  WriteFile(dir.File("c.qnt"), bytes);
+  r = Kestrova({"charts", dir.File("c.qnt"), "--category", "mu", "--json"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("\"Name\":\"Bach@MU,Musician\""), std::string::npos);
+  EXPECT_EQ(Lines(r.out), 3u);  // [ , one chart, ]
+
+  r = Kestrova({"charts", dir.File("c.qnt"), "--category", "PS"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("no chart of the category \"PS,Pop-Star\""), std::string::npos);
+  EXPECT_EQ(Kestrova({"charts"}).code, 2);
+}
+
 }  // namespace

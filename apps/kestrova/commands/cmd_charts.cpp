@@ -1,4 +1,6 @@
-// kestrova charts FILE [--json]: the charts of a chart file, as stored.
+// kestrova charts FILE [--json]: the charts of a chart file, as stored;
+// with --category, those of one category (of the standard database when no
+// FILE is given).
 
 #include <charconv>
 #include <cmath>
@@ -10,8 +12,11 @@
 #include "Command.h"
 #include "Progress.h"
 #include "chartdata/ChartFileLoader.h"
+#include "chartdata/StandardDatabase.h"
 #include "common/CodePages.h"
+#include "common/Folders.h"
 #include "common/Json.h"
+#include "common/Strings.h"
 
 namespace cli {
 namespace {
@@ -21,6 +26,7 @@ using common::JsonString;
 
 constexpr const char* kUsage =
     "Usage: kestrova charts FILE [--json]\n"
+    "       kestrova charts [FILE] --category TEXT [--json]\n"
     "\n"
     "Lists the charts of a chart file: Quintara (.qnt), Vellmar Windows (.wdd),\n"
     "Tarvex (.tsj) or Vellmar Dos (.ddd), chosen by the file name's extension.\n"
@@ -31,12 +37,19 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --json   print an array of objects with the keys \"Name\", \"Year\", \"Month\",\n"
     "           \"Day\", \"Time\", \"Zone\", \"Place\", \"Latitude\", \"Longitude\"\n"
+    "  --category TEXT\n"
+    "           only the charts whose name reads person \"@\" TEXT, as in the\n"
+    "           standard database Tyb_db.qnt beside the program (read when no\n"
+    "           FILE is given: notable births of the Gauquelin archives). TEXT\n"
+    "           is a whole category text such as \"MU,Musician\" or its code (MU);\n"
+    "           the codes: MI MU PH MA X AR WS MN A KX J TR RF MO ED SE PS KR HO KP\n"
     "\n"
     "Records that cannot be read are reported on standard error with their\n"
     "position (record number; line number for Vellmar Dos) and result code:\n"
     "1 for an input/output error or a record cut short, 2 for a line that does\n"
     "not parse. Exit code: 0 when every record was read, 1 when some could not\n"
-    "be, 2 on bad usage or when the file is not a chart file or cannot be opened.\n";
+    "be (or no chart has the category asked for), 2 on bad usage or when the\n"
+    "file is not a chart file or cannot be opened.\n";
 
 std::string Fixed4(double x) {
   char buf[48];
@@ -90,17 +103,40 @@ void PrintTable(std::ostream& out, const std::vector<chartdata::TChartRecord>& r
   }
 }
 
+// A category's whole text from its code (MU for "MU,Musician"); other texts
+// as they are.
+std::string CategoryText(const std::string& text) {
+  for (std::string_view c : chartdata::StandardCategories)
+    if (common::AsciiUpper(c.substr(0, c.find(','))) == common::AsciiUpper(text))
+      return std::string(c);
+  return text;
+}
+
+std::vector<chartdata::TChartRecord> OfCategory(const std::vector<chartdata::TChartRecord>& all,
+                                                const std::string& text, CommandIo& io) {
+  const std::string wanted = CategoryText(common::Utf8ToWin1251(text));
+  std::vector<chartdata::TChartRecord> kept;
+  for (const auto& r : all)
+    if (chartdata::ChartCategory(r.Name.View()) == wanted) kept.push_back(r);
+  if (kept.empty())
+    io.err << "kestrova charts: no chart of the category \"" << common::Win1251ToUtf8(wanted)
+           << "\" (see kestrova charts --help for the categories)\n";
+  return kept;
+}
+
 int RunCharts(const std::vector<std::string>& argv, CommandIo& io) {
-  Args args(argv, {}, {"json"});
+  Args args(argv, {"category"}, {"json"});
   if (!args.Ok()) {
     io.err << "kestrova charts: " << args.Error() << "\n";
     return 2;
   }
-  if (args.Positional().size() != 1) {
+  const auto category = args.Value("category");
+  if (args.Positional().size() > 1 || (args.Positional().empty() && !category)) {
     io.err << "kestrova charts: expected one chart file (kestrova charts FILE [--json])\n";
     return 2;
   }
-  const std::string& file = args.Positional()[0];
+  const std::string file = args.Positional().empty() ? common::DataFile(chartdata::StandardDbFile)
+                                                     : args.Positional()[0];
 
   chartdata::TChartFileContents contents;
   {
@@ -114,11 +150,13 @@ int RunCharts(const std::vector<std::string>& argv, CommandIo& io) {
     return 2;
   }
 
+  if (category) contents.Records = OfCategory(contents.Records, *category, io);
   if (args.Has("json"))
     PrintJson(io.out, contents.Records);
   else
     PrintTable(io.out, contents.Records);
 
+  if (category && contents.Records.empty()) return 1;
   if (contents.Unread.empty()) return 0;
   const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;
   for (const auto& u : contents.Unread) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,11 +15,14 @@
 #include "Args.h"
 #include "Command.h"
 #include "Progress.h"
+#include "chartdata/Atlas.h"
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/ChartFileWriter.h"
 #include "common/AtomicFile.h"
 #include "common/CodePages.h"
+#include "common/Folders.h"
 #include "common/Json.h"
+#include "common/Strings.h"
 #include "converter/CsvCharts.h"
 #include "converter/InputFormats.h"
 #include "converter/Readers.h"
@@ -67,6 +71,12 @@ constexpr const char* kUsage =
     "  - longitude decimal degrees, east positive, from -180 to 180\n"
     "  Names and places are stored in the Windows Cyrillic code page;\n"
     "  characters it lacks become \"?\".\n"
+    "  Zone, latitude and longitude may be left out (or left empty in a row)\n"
+    "  when the table has a place column: they come from the town atlas beside\n"
+    "  the program, the zone being the one in force at the local birth moment\n"
+    "  (summer time included). An optional country column picks the country.\n"
+    "  A town the atlas lacks or holds more than once, and a local time that a\n"
+    "  summer-time change skipped or repeated, are listed and the row skipped.\n"
     "\n"
     "Options:\n"
     "  --from FORMAT   the input format (above)\n"
@@ -83,6 +93,36 @@ using converter::TInputFormat;
 using converter::TInputReader;
 
 using converter::UpperExtension;
+
+// The town atlas among the shipped data files, read on the first row that
+// needs it.
+converter::TPlaceResolver AtlasResolver() {
+  struct Atlas {
+    bool Tried = false;
+    chartdata::TAtlasIndex Index;
+    std::unique_ptr<common::TMultiFile> File;
+  };
+  auto atlas = std::make_shared<Atlas>();
+  return [atlas](std::string_view place, std::string_view country, int y, int m, int d,
+                 double time) {
+    const std::string folder = common::DataFolder();
+    if (!atlas->Tried) {
+      atlas->Tried = true;
+      if (chartdata::AtlasPresent(folder)) {
+        atlas->Index = chartdata::ReadAtlasIndex(folder + std::string(chartdata::AtlasIndexFile));
+        atlas->File =
+            std::make_unique<common::TMultiFile>(folder + std::string(chartdata::AtlasTownFile));
+      }
+    }
+    if (!atlas->File || !atlas->Index.Result || !atlas->File->OpenResult()) {
+      chartdata::TPlaceFix none;
+      none.Reason = "no zone or coordinates, and no town atlas in " + folder +
+                    " (TOWNS.NDX, TOWNS.ND) to look them up";
+      return none;
+    }
+    return chartdata::LocatePlace(atlas->Index, *atlas->File, place, country, y, m, d, time);
+  };
+}
 
 converter::TConvertResult ReadInput(const std::string& input, const TInputFormat& format) {
   switch (format.How) {
@@ -105,7 +145,7 @@ converter::TConvertResult ReadInput(const std::string& input, const TInputFormat
         r.FileError = read.Message;
         return r;
       }
-      return converter::ReadChartCsv(content);
+      return converter::ReadChartCsv(content, AtlasResolver());
     }
     case TInputReader::Foreign:
       break;

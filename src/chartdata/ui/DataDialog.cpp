@@ -1,0 +1,608 @@
+#include "chartdata/ui/DataDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QTimer>
+#include <cmath>
+#include <cstring>
+
+#include "astro/TimeScales.h"
+#include "chartdata/Atlas.h"
+#include "chartdata/ChartFileLoader.h"
+#include "chartdata/ChartFileWriter.h"
+#include "chartdata/StandardDatabase.h"
+#include "chartdata/ui/FindRecordDialog.h"
+#include "chartdata/ui/StandardDbDialog.h"
+#include "chartdata/ui/TownsDialog.h"
+#include "common/AtomicFile.h"
+#include "common/CodePages.h"
+#include "common/Folders.h"
+#include "common/Sexagesimal.h"
+#include "common/Strings.h"
+
+namespace chartdata_ui {
+namespace {
+
+QString FromWin(std::string_view s) { return QString::fromStdString(common::Win1251ToUtf8(s)); }
+std::string ToWin(const QString& s) { return common::Utf8ToWin1251(s.toStdString()); }
+
+int DaysInMonth(int year, int month) {
+  for (int d = 31; d > 28; --d) {
+    const astro::TCalendarDate back =
+        astro::ChartTimeToDate(astro::DateToChartTime(year, month, d, 12));
+    if (back.Month == month && back.Day == d) return d;
+  }
+  return 28;
+}
+
+QTime SexToTime(double sex) {
+  const common::SexParts p = common::SplitSexParts(sex);
+  return QTime(std::min(p.Whole, 23), std::min(p.Minutes, 59), std::min(p.Seconds, 59));
+}
+
+double TimeToSex(const QTime& t) { return common::MakeSex(t.hour(), t.minute(), t.second()); }
+
+QString ProgramFolder() { return QString::fromStdString(common::ProgramFolder()); }
+
+// The Notes and Address editors: a text with OK and Cancel.
+bool EditText(QWidget* parent, const QString& caption, QString& text, QString* email) {
+  QDialog d(parent);
+  d.setWindowTitle(caption);
+  auto* edit = new QPlainTextEdit(text);
+  auto* mail = new QLineEdit(email ? *email : QString());
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  auto* layout = new QVBoxLayout(&d);
+  layout->addWidget(edit);
+  if (email) layout->addWidget(mail);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  if (d.exec() != QDialog::Accepted) return false;
+  text = edit->toPlainText();
+  if (email) *email = mail->text();
+  return true;
+}
+
+}  // namespace
+
+const std::vector<TNamedZone>& NamedZones() {
+  static const std::vector<TNamedZone> zones = {
+      {100, "Setting by User"},
+      {10.0, "GST or AEST"},
+      {9.0, "JST"},
+      {9.3, "ACST"},
+      {8.0, "AWST or CCT"},
+      {7.3, "JT"},
+      {7.0, "SSUT"},
+      {5.3, "IST"},
+      {0.0, "Greenwich mean time"},
+      {1.0, "Central Europe Time"},
+      {2.0, "Eastern Europe Time"},
+      {3.0, "Moscow Winter Time"},
+      {4.0, "Moscow Summer Time"},
+      {-3.3, "NST or ADT"},
+      {-4.0, "EDT or EWT"},
+      {-5.0, "EST"},
+      {-5.0, "CDT or CWT"},
+      {-6.0, "CST or MDT or MWT"},
+      {-7.0, "MST or PDT or PWT"},
+      {-8.0, "PST"},
+      {-10.0, "AHST"},
+      {-10.3, "HST"},
+  };
+  return zones;
+}
+
+int ZoneItem(double zone) {
+  const auto& zones = NamedZones();
+  for (std::size_t i = 1; i < zones.size(); ++i)
+    if (zones[i].Value == zone) return static_cast<int>(i);
+  return 0;
+}
+
+QString DataLinkServerName(const QString& caption) { return "Kestrova_Data_" + caption; }
+
+TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, bool showDb,
+                     QWidget* parent)
+    : QDialog(parent), dbAllowed_(dbAllowed) {
+  QString title = caption.isEmpty() ? QString("Data") : caption;
+  title.replace(' ', '_');
+  setWindowTitle(title);
+
+  NameEdit = new QLineEdit;
+  NameEdit->setMaxLength(100);
+  YearEdit = new QSpinBox;
+  YearEdit->setRange(-2500, 3500);
+  YearEdit->setValue(1995);
+  MonthEdit = new QSpinBox;
+  MonthEdit->setRange(1, 12);
+  DayEdit = new QSpinBox;
+  DayEdit->setRange(1, 31);
+  ComboBox3 = new QComboBox;
+  ComboBox3->addItems(
+      {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
+  TimeEdit = new QTimeEdit(QTime(12, 0));
+  TimeEdit->setDisplayFormat("HH:mm:ss");
+  ComboBox2 = new QComboBox;
+  ComboBox2->addItems({"0..12", "0..24"});
+  ComboBox2->setCurrentIndex(1);
+  RadioButton_am = new QRadioButton("am");
+  RadioButton_pm = new QRadioButton("pm");
+  GreenEdit = new QTimeEdit(QTime(0, 0));
+  GreenEdit->setDisplayFormat("HH:mm");
+  RadioButton1 = new QRadioButton("E");
+  RadioButton2 = new QRadioButton("W");
+  RadioButton1->setChecked(true);
+  ComboBox1 = new QComboBox;
+  for (const TNamedZone& z : NamedZones()) ComboBox1->addItem(z.Text);
+  PlaceEdit = new QLineEdit;
+  PlaceEdit->setMaxLength(78);
+  auto spin = [](int max) {
+    auto* s = new QSpinBox;
+    s->setRange(0, max);
+    return s;
+  };
+  LatDeg = spin(90);
+  LatMin = spin(59);
+  LatSec = spin(59);
+  LongDeg = spin(180);
+  LongMin = spin(59);
+  LongSec = spin(59);
+  RadioN = new QRadioButton("N");
+  RadioS = new QRadioButton("S");
+  RadioE = new QRadioButton("E");
+  RadioW = new QRadioButton("W");
+  RadioN->setChecked(true);
+  RadioE->setChecked(true);
+  AtlasButton = new QPushButton("Atlas...");
+  QzmButton = new QPushButton("Qzm...");
+  auto* nowButton = new QPushButton("Now");
+  auto* notesButton = new QPushButton("Notes...");
+  auto* addressButton = new QPushButton("Address...");
+  addressButton->setVisible(showAddress);
+  NotesMarker = new QLabel("\u25CF");
+  NotesMarker->setStyleSheet("color: red");
+
+  auto group = [](QWidget* a, QWidget* b) {
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(a);
+    l->addWidget(b);
+    return w;
+  };
+  auto* form = new QGridLayout;
+  int row = 0;
+  form->addWidget(new QLabel("Name"), row, 0);
+  form->addWidget(NameEdit, row, 1, 1, 4);
+  form->addWidget(NotesMarker, row, 5);
+  form->addWidget(notesButton, row++, 6);
+  form->addWidget(new QLabel("Date (Y M D)"), row, 0);
+  form->addWidget(YearEdit, row, 1);
+  form->addWidget(MonthEdit, row, 2);
+  form->addWidget(ComboBox3, row, 3);
+  form->addWidget(DayEdit, row, 4);
+  form->addWidget(nowButton, row++, 6);
+  form->addWidget(new QLabel("Local time"), row, 0);
+  form->addWidget(TimeEdit, row, 1);
+  form->addWidget(ComboBox2, row, 2);
+  form->addWidget(group(RadioButton_am, RadioButton_pm), row++, 3);
+  form->addWidget(new QLabel("Time zone"), row, 0);
+  form->addWidget(GreenEdit, row, 1);
+  form->addWidget(group(RadioButton1, RadioButton2), row, 2);
+  form->addWidget(ComboBox1, row++, 3, 1, 2);
+  form->addWidget(new QLabel("Place"), row, 0);
+  form->addWidget(PlaceEdit, row, 1, 1, 4);
+  form->addWidget(AtlasButton, row++, 6);
+  form->addWidget(new QLabel("Latitude (\u00B0 ' \")"), row, 0);
+  form->addWidget(LatDeg, row, 1);
+  form->addWidget(LatMin, row, 2);
+  form->addWidget(LatSec, row, 3);
+  form->addWidget(group(RadioN, RadioS), row, 4);
+  form->addWidget(QzmButton, row++, 6);
+  form->addWidget(new QLabel("Longitude (\u00B0 ' \")"), row, 0);
+  form->addWidget(LongDeg, row, 1);
+  form->addWidget(LongMin, row, 2);
+  form->addWidget(LongSec, row, 3);
+  form->addWidget(group(RadioE, RadioW), row, 4);
+  form->addWidget(addressButton, row++, 6);
+  // Radio pairs are exclusive within their own group widget only.
+
+  // The database panel.
+  ShowDb = new QCheckBox("Show DB");
+  DbFile = new QLineEdit;
+  DbFile->setReadOnly(true);
+  Records = new QListWidget;
+  auto* openButton = new QPushButton("Open...");
+  auto* findButton = new QPushButton("Find");
+  DataBankButton = new QPushButton("Data Bank");
+  auto* exportButton = new QPushButton("\u2190 Export Record");
+  exportButton->setToolTip("Export Record");
+  auto* newDbButton = new QPushButton("New DB");
+  AddToDbButton = new QPushButton("Add to DB");
+  auto* panel = new QGroupBox("Records of DB File");
+  auto* panelLayout = new QGridLayout(panel);
+  panelLayout->addWidget(DbFile, 0, 0, 1, 3);
+  panelLayout->addWidget(openButton, 0, 3);
+  panelLayout->addWidget(Records, 1, 0, 4, 3);
+  panelLayout->addWidget(findButton, 1, 3);
+  panelLayout->addWidget(DataBankButton, 2, 3);
+  panelLayout->addWidget(exportButton, 3, 3);
+  auto* addPanel = new QWidget;
+  auto* addLayout = new QHBoxLayout(addPanel);
+  addLayout->addWidget(newDbButton);
+  addLayout->addWidget(AddToDbButton);
+  panelLayout->addWidget(addPanel, 5, 0, 1, 4);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(ShowDb);
+  layout->addWidget(panel);
+  layout->addWidget(buttons);
+
+  ShowDb->setEnabled(dbAllowed && showDb);
+  ShowDb->setChecked(dbAllowed && showDb);
+  panel->setVisible(ShowDb->isChecked());
+  connect(ShowDb, &QCheckBox::toggled, this, [this, panel](bool on) {
+    panel->setVisible(on);
+    adjustSize();
+  });
+
+  // Date: the day's range follows the month; the month list follows the month.
+  connect(YearEdit, &QSpinBox::valueChanged, this, &TDATA_DLG::UpdateDays);
+  connect(MonthEdit, &QSpinBox::valueChanged, this, [this](int m) {
+    ComboBox3->setCurrentIndex(m - 1);
+    UpdateDays();
+  });
+  connect(ComboBox3, &QComboBox::currentIndexChanged, this,
+          [this](int i) { MonthEdit->setValue(i + 1); });
+  connect(ComboBox2, &QComboBox::currentIndexChanged, this,
+          [this](int i) { TimeEdit->setDisplayFormat(i == 0 ? "hh:mm:ss AP" : "HH:mm:ss"); });
+  connect(TimeEdit, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
+    (t.hour() >= 12 ? RadioButton_pm : RadioButton_am)->setChecked(true);
+  });
+  connect(RadioButton_pm, &QRadioButton::clicked, this, [this] {
+    if (TimeEdit->time().hour() < 12) TimeEdit->setTime(TimeEdit->time().addSecs(12 * 3600));
+  });
+  connect(RadioButton_am, &QRadioButton::clicked, this, [this] {
+    if (TimeEdit->time().hour() >= 12) TimeEdit->setTime(TimeEdit->time().addSecs(-12 * 3600));
+  });
+  connect(ComboBox1, &QComboBox::activated, this, [this](int i) {
+    if (i > 0) SetZone(NamedZones()[static_cast<std::size_t>(i)].Value);
+  });
+  auto reselect = [this] { ComboBox1->setCurrentIndex(ZoneItem(Zone())); };
+  connect(GreenEdit, &QTimeEdit::timeChanged, this, reselect);
+  connect(RadioButton1, &QRadioButton::toggled, this, reselect);
+  // A latitude of 90 degrees or a longitude of 180 has no minutes or seconds.
+  connect(LatDeg, &QSpinBox::valueChanged, this, [this](int d) {
+    LatMin->setMaximum(d == 90 ? 0 : 59);
+    LatSec->setMaximum(d == 90 ? 0 : 59);
+  });
+  connect(LongDeg, &QSpinBox::valueChanged, this, [this](int d) {
+    LongMin->setMaximum(d == 180 ? 0 : 59);
+    LongSec->setMaximum(d == 180 ? 0 : 59);
+  });
+
+  const std::string folder = common::DataFolder();
+  AtlasButton->setEnabled(chartdata::AtlasPresent(folder));
+  connect(AtlasButton, &QPushButton::clicked, this, &TDATA_DLG::ChooseFromAtlas);
+  const bool qzm = QFileInfo::exists(ProgramFolder() + "Qzm.exe");
+  QzmButton->setEnabled(qzm);
+  QzmButton->setToolTip(qzm ? "Find the place with the external chart program Qzm.exe"
+                            : "The external chart program Qzm.exe is not installed in " +
+                                  ProgramFolder());
+  connect(QzmButton, &QPushButton::clicked, this, &TDATA_DLG::StartQzm);
+  auto* nowMenu = new QMenu(this);
+  nowMenu->addAction("Here and Now", this, [this] { Now(true); });
+  nowMenu->addAction("Now Only", this, [this] { Now(false); });
+  nowButton->setMenu(nowMenu);
+  connect(notesButton, &QPushButton::clicked, this, [this] {
+    const chartdata::TChartRecord r = Record();
+    const QString path =
+        ProgramFolder() + FromWin(chartdata::NotesFileName(r.Name.View(), r.Year, r.Month, r.Day));
+    QFile f(path);
+    QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    f.close();
+    if (!EditText(this, "Notes", text, nullptr) || text.isEmpty()) return;
+    const common::FileResult saved =
+        common::WriteFileAtomically(path.toStdString(), text.toUtf8().toStdString());
+    if (!saved) QMessageBox::warning(this, "Notes", QString::fromStdString(saved.Message));
+  });
+  connect(addressButton, &QPushButton::clicked, this, [this] {
+    const std::string email(base_.EMail.View());
+    QString text = FromWin(chartdata::AddressText(base_));
+    QString mail = FromWin(email);
+    text.replace(QChar(13), '\n');
+    if (!EditText(this, "Address", text, &mail)) return;
+    base_.EMail.Assign(ToWin(mail));
+    QString stored = text;
+    stored.replace('\n', QChar(13));
+    chartdata::SetAddressText(base_, ToWin(stored));
+  });
+
+  connect(openButton, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        this, "Chart file", ProgramFolder(),
+        "Chart files (*.qnt *.wdd *.tsj *.ddd *.QNT *.WDD *.TSJ *.DDD)");
+    if (!path.isEmpty()) OpenChartFile(path);
+  });
+  connect(newDbButton, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(
+        this, "New DB", ProgramFolder(),
+        "Quintara (*.qnt);;Vellmar Windows (*.wdd);;Tarvex (*.tsj);;Vellmar Dos (*.ddd)");
+    if (path.isEmpty()) return;
+    const chartdata::TWriteResult made = chartdata::WriteChartFile({}, path.toStdString());
+    if (!made.Ok()) {
+      QMessageBox::warning(this, "New DB", QString::fromStdString(made.Error));
+      return;
+    }
+    OpenChartFile(path);
+  });
+  connect(AddToDbButton, &QPushButton::clicked, this, &TDATA_DLG::AddToDb);
+  connect(exportButton, &QPushButton::clicked, this, &TDATA_DLG::ExportRecord);
+  connect(Records, &QListWidget::itemDoubleClicked, this, &TDATA_DLG::ExportRecord);
+  connect(Records, &QListWidget::currentRowChanged, this, [this](int r) {
+    if (r >= 0) Records->setToolTip(Records->item(r)->text());
+  });
+  connect(DataBankButton, &QPushButton::clicked, this, [this] {
+    std::vector<chartdata::TChartRecord> chosen;
+    SelectStandardCharts(this, chosen);
+    if (chosen.empty()) return;
+    records_ = chosen;
+    DbFile->clear();
+    ShowRecords();
+  });
+  connect(findButton, &QPushButton::clicked, this, [this] {
+    QString file;
+    int record = -1;
+    const QString folder =
+        DbFile->text().isEmpty() ? ProgramFolder() : QFileInfo(DbFile->text()).absolutePath();
+    if (!FindChartRecord(this, folder, file, record)) return;
+    OpenChartFile(file);
+    Records->setCurrentRow(record);
+    Records->setFocus();
+  });
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  LinkFolder = ProgramFolder();
+  server_ = new QLocalServer(this);
+  QLocalServer::removeServer(DataLinkServerName(title));
+  server_->listen(DataLinkServerName(title));
+  connect(server_, &QLocalServer::newConnection, this, &TDATA_DLG::OnLinkMessage);
+
+  auto* timer = new QTimer(this);
+  connect(timer, &QTimer::timeout, this, &TDATA_DLG::PeriodicUpdate);
+  timer->start(300);
+  UpdateDays();
+  PeriodicUpdate();
+}
+
+void TDATA_DLG::UpdateDays() {
+  const int days = DaysInMonth(YearEdit->value(), MonthEdit->value());
+  DayEdit->setMaximum(days);
+}
+
+void TDATA_DLG::SetZone(double zone) {
+  GreenEdit->setTime(SexToTime(std::fabs(zone)));
+  (zone >= 0 ? RadioButton1 : RadioButton2)->setChecked(true);
+  ComboBox1->setCurrentIndex(ZoneItem(zone));
+}
+
+double TDATA_DLG::Zone() const {
+  const double z = TimeToSex(GreenEdit->time());
+  return RadioButton2->isChecked() ? -z : z;
+}
+
+void TDATA_DLG::SetCoordinates(double latitude, double longitude) {
+  const common::SexParts la = common::SplitSexParts(latitude);
+  const common::SexParts lo = common::SplitSexParts(longitude);
+  LatDeg->setValue(la.Whole);
+  LatMin->setValue(la.Minutes);
+  LatSec->setValue(la.Seconds);
+  (latitude > 0 ? RadioN : RadioS)->setChecked(true);
+  LongDeg->setValue(lo.Whole);
+  LongMin->setValue(lo.Minutes);
+  LongSec->setValue(lo.Seconds);
+  (longitude > 0 ? RadioE : RadioW)->setChecked(true);
+}
+
+void TDATA_DLG::SetRecord(const chartdata::TChartRecord& r) {
+  base_ = r;
+  NameEdit->setText(FromWin(r.Name.View()));
+  YearEdit->setValue(r.Year);
+  MonthEdit->setValue(std::clamp<int>(r.Month, 1, 12));
+  ComboBox3->setCurrentIndex(MonthEdit->value() - 1);
+  UpdateDays();
+  DayEdit->setValue(r.Day);
+  TimeEdit->setTime(SexToTime(r.Time));
+  SetZone(r.Zone);
+  PlaceEdit->setText(FromWin(r.Place.View()));
+  SetCoordinates(r.Latitude, r.Longitude);
+}
+
+chartdata::TChartRecord TDATA_DLG::Record() const {
+  chartdata::TChartRecord r = base_;
+  r.Name.Assign(ToWin(NameEdit->text()));
+  r.Year = static_cast<std::int16_t>(YearEdit->value());
+  r.Month = static_cast<std::int16_t>(MonthEdit->value());
+  r.Day = static_cast<std::int16_t>(DayEdit->value());
+  r.Time = TimeToSex(TimeEdit->time());
+  r.Zone = Zone();
+  r.Place.Assign(ToWin(PlaceEdit->text()));
+  const double lat = common::MakeSex(LatDeg->value(), LatMin->value(), LatSec->value());
+  const double lon = common::MakeSex(LongDeg->value(), LongMin->value(), LongSec->value());
+  r.Latitude = RadioS->isChecked() ? -lat : lat;
+  r.Longitude = RadioW->isChecked() ? -lon : lon;
+  return r;
+}
+
+void TDATA_DLG::ChooseFromAtlas() {
+  const double T =
+      astro::DateToChartTime(YearEdit->value(), MonthEdit->value(), DayEdit->value(), 12);
+  TTownChoice choice;
+  if (!ChooseTown(this, T, choice)) return;
+  if (choice.Latitude == 1e10 || choice.Longitude == 1e10) return;
+  PlaceEdit->setText(FromWin(choice.Place));
+  SetCoordinates(choice.Latitude, choice.Longitude);
+  if (choice.Zone != 1e10) SetZone(choice.Zone);
+}
+
+void TDATA_DLG::StartQzm() {
+  const QString program = ProgramFolder() + "Qzm.exe";
+  if (!QFileInfo::exists(program)) {
+    QMessageBox::information(
+        this, windowTitle(),
+        "The external chart program Qzm.exe is not installed in " + ProgramFolder());
+    return;
+  }
+  const chartdata::TChartRecord r = Record();
+  const QStringList args = {
+      QString::number(r.Day),
+      QString::number(r.Month),
+      QString::number(r.Year),
+      windowTitle(),
+      QString::fromStdString(common::RealToStr(common::SexToDec(r.Latitude), 8, 4)),
+      QString::fromStdString(common::RealToStr(common::SexToDec(r.Longitude), 8, 4))};
+  if (!QProcess::startDetached(program, args, ProgramFolder()))
+    QMessageBox::warning(this, windowTitle(), "Qzm.exe could not be started");
+}
+
+void TDATA_DLG::OnLinkMessage() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+      while (socket->canReadLine()) {
+        const QList<QByteArray> words = socket->readLine().simplified().split(' ');
+        if (words.size() == 2 && words[0] == "650" && words[1] == "1000")
+          ReadLinkFile(LinkFolder + "QZM_Link.$$$");
+      }
+    });
+  }
+}
+
+void TDATA_DLG::ReadLinkFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    QMessageBox::warning(this, windowTitle(), "Cannot read " + path + ": " + f.errorString());
+    return;
+  }
+  const QByteArray bytes = f.read(125);
+  if (bytes.size() < 125) {
+    QMessageBox::warning(this, windowTitle(), path + " is shorter than 125 bytes");
+    return;
+  }
+  auto number = [&](int offset) {
+    double v = 0;
+    std::memcpy(&v, bytes.constData() + offset, sizeof v);  // little-endian, as written
+    return std::isfinite(v) ? v : 0.0;
+  };
+  const int length = std::min<int>(static_cast<unsigned char>(bytes[0]), 100);
+  PlaceEdit->setText(
+      FromWin(std::string_view(bytes.constData() + 1, static_cast<std::size_t>(length))));
+  const double zone = number(101), lat = number(109), lon = number(117);
+  if (std::fabs(lat) <= 90 && std::fabs(lon) <= 180) {
+    SetCoordinates(lat, lon);
+    (lat >= 0 ? RadioN : RadioS)->setChecked(true);
+    (lon >= 0 ? RadioE : RadioW)->setChecked(true);
+  }
+  if (std::fabs(zone) <= 24) SetZone(zone);
+}
+
+void TDATA_DLG::Now(bool here) {
+  const QDateTime now = QDateTime::currentDateTime();
+  NameEdit->setText(here ? "Here and now..." : "Now...");
+  YearEdit->setValue(now.date().year());
+  MonthEdit->setValue(now.date().month());
+  DayEdit->setValue(now.date().day());
+  TimeEdit->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+  if (here) {
+    // The computer's own zone; its place is the user's to type or pick.
+    SetZone(common::DecToSex(now.offsetFromUtc() / 3600.0));
+  }
+}
+
+void TDATA_DLG::OpenChartFile(const QString& path) {
+  DbFile->setText(path);
+  records_.clear();
+  if (chartdata::GetChartFileKind(path.toStdString()) != chartdata::ChartKindNone) {
+    chartdata::TChartFileContents contents = chartdata::ReadChartFile(path.toStdString());
+    for (chartdata::TChartRecord& r : contents.Records) r.FromFile = 1;
+    records_ = std::move(contents.Records);
+  }
+  ShowRecords();
+  PeriodicUpdate();
+}
+
+void TDATA_DLG::ShowRecords() {
+  Records->clear();
+  for (const chartdata::TChartRecord& r : records_) Records->addItem(FromWin(r.Name.View()));
+  if (!records_.empty()) Records->setCurrentRow(0);
+}
+
+void TDATA_DLG::ExportRecord() {
+  const int row = Records->currentRow();
+  if (row < 0 || row >= static_cast<int>(records_.size())) return;
+  SetRecord(records_[static_cast<std::size_t>(row)]);
+}
+
+bool TDATA_DLG::AddToDb() {
+  const QString path = DbFile->text();
+  if (path.isEmpty()) return false;
+  chartdata::TChartRecord r = Record();
+  r.FromFile = 0;
+  r.Status = 0;
+  std::vector<chartdata::TChartRecord> all = records_;
+  all.push_back(r);
+  const chartdata::TWriteResult written = chartdata::WriteChartFile(all, path.toStdString());
+  if (!written.Ok()) {
+    QMessageBox::warning(this, "Add to DB", QString::fromStdString(written.Error));
+    return false;
+  }
+  records_ = std::move(all);
+  ShowRecords();
+  return true;
+}
+
+void TDATA_DLG::PeriodicUpdate() {
+  AddToDbButton->setEnabled(!DbFile->text().isEmpty());
+  DataBankButton->setEnabled(chartdata::StandardDbPresent(common::DataFolder()));
+  RadioButton_am->setEnabled(ComboBox2->currentIndex() == 0);
+  RadioButton_pm->setEnabled(ComboBox2->currentIndex() == 0);
+  const chartdata::TChartRecord r = Record();
+  NotesMarker->setVisible(QFileInfo::exists(
+      ProgramFolder() + FromWin(chartdata::NotesFileName(r.Name.View(), r.Year, r.Month, r.Day))));
+}
+
+bool EditChartData(QWidget* parent, chartdata::TChartRecord& record, const QString& caption,
+                   bool showAddress, bool dbAllowed, bool showDb) {
+  TDATA_DLG dialog(caption, showAddress, dbAllowed, showDb, parent);
+  dialog.SetRecord(record);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  record = dialog.Record();
+  return true;
+}
+
+}  // namespace chartdata_ui

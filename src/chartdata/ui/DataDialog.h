@@ -1,0 +1,115 @@
+#pragma once
+// The chart data entry dialog ("Input Data"): name, date, local time, zone,
+// place, latitude and longitude of one chart, typed in or taken from the
+// atlas, the clock, a chart file or the standard database; its database
+// panel appends the typed chart to a chart file.
+//
+// The external chart program (Qzm.exe in the program folder) is started with
+// the dialog's caption on its command line; when it has found a place it
+// writes QZM_Link.$$$ and sends the line "650 1000" to the local socket named
+// by DataLinkServerName(caption).
+
+#include <QDialog>
+#include <vector>
+
+#include "chartdata/ChartRecord.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QLocalServer;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimeEdit;
+class QWidget;
+
+namespace chartdata_ui {
+
+// The named zones of the zone list, in order: item 0 "Setting by User".
+struct TNamedZone {
+  double Value;  // sexagesimal hours east; 100 for item 0
+  const char* Text;
+};
+const std::vector<TNamedZone>& NamedZones();
+// The first item 1..21 whose value equals the zone exactly, else 0.
+int ZoneItem(double zone);
+
+QString DataLinkServerName(const QString& caption);
+
+class TDATA_DLG : public QDialog {
+  Q_OBJECT
+ public:
+  TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, bool showDb,
+            QWidget* parent = nullptr);
+
+  void SetRecord(const chartdata::TChartRecord& record);
+  chartdata::TChartRecord Record() const;
+
+  // The database panel: the chart file whose records are listed.
+  void OpenChartFile(const QString& path);
+  bool AddToDb();                          // appends the typed chart to the open file
+  void ExportRecord();                     // fills the fields from the selected record
+  void ReadLinkFile(const QString& path);  // the external program's answer
+
+  QLineEdit* NameEdit;
+  QSpinBox* YearEdit;
+  QSpinBox* MonthEdit;
+  QSpinBox* DayEdit;
+  QComboBox* ComboBox3;  // months
+  QTimeEdit* TimeEdit;
+  QComboBox* ComboBox2;  // 12- or 24-hour clock
+  QRadioButton* RadioButton_am;
+  QRadioButton* RadioButton_pm;
+  QTimeEdit* GreenEdit;        // zone magnitude
+  QRadioButton* RadioButton1;  // zone E
+  QRadioButton* RadioButton2;  // zone W
+  QComboBox* ComboBox1;        // named zones
+  QLineEdit* PlaceEdit;
+  QSpinBox* LatDeg;
+  QSpinBox* LatMin;
+  QSpinBox* LatSec;
+  QRadioButton* RadioN;
+  QRadioButton* RadioS;
+  QSpinBox* LongDeg;
+  QSpinBox* LongMin;
+  QSpinBox* LongSec;
+  QRadioButton* RadioE;
+  QRadioButton* RadioW;
+  QPushButton* AtlasButton;
+  QPushButton* QzmButton;
+  QPushButton* DataBankButton;
+  QPushButton* AddToDbButton;
+  QCheckBox* ShowDb;
+  QLineEdit* DbFile;
+  QListWidget* Records;
+  QLabel* NotesMarker;
+  // Where the external program writes QZM_Link.$$$ (the program folder).
+  QString LinkFolder;
+
+ private:
+  void SetZone(double zone);
+  double Zone() const;
+  void SetCoordinates(double latitude, double longitude);
+  void UpdateDays();
+  void ChooseFromAtlas();
+  void StartQzm();
+  void Now(bool here);
+  void OnLinkMessage();
+  void ShowRecords();
+  void PeriodicUpdate();
+
+  chartdata::TChartRecord base_;  // the fields the dialog does not show (contact block ...)
+  std::vector<chartdata::TChartRecord> records_;
+  QLocalServer* server_ = nullptr;
+  bool dbAllowed_;
+};
+
+// The entry point: shows the dialog on `record` and, on OK, returns true
+// with the record changed. Usable without the research module's window.
+bool EditChartData(QWidget* parent, chartdata::TChartRecord& record, const QString& caption,
+                   bool showAddress = false, bool dbAllowed = true, bool showDb = true);
+
+}  // namespace chartdata_ui

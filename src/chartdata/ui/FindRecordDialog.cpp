@@ -1,0 +1,147 @@
+#include "chartdata/ui/FindRecordDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "chartdata/ChartFileLoader.h"
+#include "chartdata/StandardDatabase.h"
+#include "common/CodePages.h"
+
+namespace chartdata_ui {
+namespace {
+
+chartdata::TMatchMode Mode(const QComboBox* box) {
+  return box->currentIndex() == 0 ? chartdata::TMatchMode::BeginningWith
+                                  : chartdata::TMatchMode::Containing;
+}
+
+}  // namespace
+
+TD_FindRecord::TD_FindRecord(const QString& folder, QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Find Record");
+  folder_ = new QLineEdit(folder);
+  search_ = new QLineEdit;
+  mode_ = new QComboBox;
+  mode_->addItems({"Beginning with", "Containing the fragment"});
+  caseSensitive_ = new QCheckBox("Case sensitive");
+  files_ = new QListWidget;
+  records_ = new QListWidget;
+  auto* scan = new QPushButton("Scan");
+  auto* find = new QPushButton("Find");
+  auto* next = new QPushButton("Next");
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel("Folder"), 0, 0);
+  grid->addWidget(folder_, 0, 1, 1, 3);
+  grid->addWidget(scan, 0, 4);
+  grid->addWidget(new QLabel("Search"), 1, 0);
+  grid->addWidget(search_, 1, 1);
+  grid->addWidget(mode_, 1, 2);
+  grid->addWidget(caseSensitive_, 1, 3);
+  grid->addWidget(find, 1, 4);
+  grid->addWidget(new QLabel("Chart files"), 2, 0, 1, 2);
+  grid->addWidget(new QLabel("   Record of DB"), 2, 2, 1, 2);
+  grid->addWidget(files_, 3, 0, 1, 2);
+  grid->addWidget(records_, 3, 2, 1, 2);
+  grid->addWidget(next, 3, 4, Qt::AlignTop);
+  grid->addWidget(buttons, 4, 0, 1, 5);
+  resize(860, 480);
+
+  connect(scan, &QPushButton::clicked, this, &TD_FindRecord::Scan);
+  connect(find, &QPushButton::clicked, this, &TD_FindRecord::Find);
+  connect(next, &QPushButton::clicked, this, &TD_FindRecord::Next);
+  connect(files_, &QListWidget::currentRowChanged, this, &TD_FindRecord::ShowFile);
+  connect(records_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) records_->setToolTip(records_->item(row)->text());
+  });
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TD_FindRecord::Scan() {
+  if (scanning_) return;
+  scanning_ = true;
+  files_->clear();
+  records_->clear();
+  paths_ = chartdata::ListChartFiles(folder_->text().toStdString(), [] {
+    QApplication::processEvents();
+    return true;
+  });
+  for (const std::string& p : paths_) files_->addItem(QString::fromStdString(p));
+  scanning_ = false;
+}
+
+void TD_FindRecord::Find() {
+  const std::string text = common::Utf8ToWin1251(search_->text().toStdString());
+  for (int i = 0; i < files_->count(); ++i) {
+    const bool hit = chartdata::ChartFileHasMatch(paths_[static_cast<std::size_t>(i)], text,
+                                                  Mode(mode_), caseSensitive_->isChecked());
+    QListWidgetItem* item = files_->item(i);
+    item->setIcon(hit ? QIcon(QPixmap::fromImage([] {
+      QImage dot(12, 12, QImage::Format_ARGB32);
+      dot.fill(Qt::transparent);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+          if ((x - 6) * (x - 6) + (y - 6) * (y - 6) <= 16) dot.setPixelColor(x, y, Qt::red);
+      return dot;
+    }()))
+                      : QIcon());
+    item->setData(Qt::UserRole, hit);
+    QApplication::processEvents();
+  }
+}
+
+void TD_FindRecord::ShowFile(int row) {
+  records_->clear();
+  names_.clear();
+  if (row < 0 || row >= static_cast<int>(paths_.size())) return;
+  const chartdata::TChartFileContents contents =
+      chartdata::ReadChartFile(paths_[static_cast<std::size_t>(row)]);
+  for (const auto& r : contents.Records) {
+    names_.push_back(r.Name.Str());
+    records_->addItem(QString::fromStdString(common::Win1251ToUtf8(r.Name.View())));
+  }
+  if (!search_->text().isEmpty()) {
+    records_->setCurrentRow(-1);
+    Next();
+  } else if (records_->count() > 0) {
+    records_->setCurrentRow(0);
+  }
+}
+
+void TD_FindRecord::Next() {
+  if (search_->text().isEmpty()) return;
+  const int found = chartdata::NextMatchingName(
+      names_, records_->currentRow() + 1, common::Utf8ToWin1251(search_->text().toStdString()),
+      Mode(mode_), caseSensitive_->isChecked());
+  if (found >= 0) records_->setCurrentRow(found);
+}
+
+QString TD_FindRecord::ChosenFile() const {
+  const int row = files_->currentRow();
+  return row >= 0 ? files_->item(row)->text() : QString();
+}
+
+int TD_FindRecord::ChosenRecord() const { return records_->currentRow(); }
+
+bool FindChartRecord(QWidget* parent, const QString& folder, QString& file, int& record) {
+  TD_FindRecord dialog(folder, parent);
+  dialog.Scan();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (dialog.Files()->count() == 0 || dialog.Records()->count() == 0 ||
+      dialog.ChosenFile().isEmpty() || dialog.ChosenRecord() < 0)
+    return false;
+  file = dialog.ChosenFile();
+  record = dialog.ChosenRecord();
+  return true;
+}
+
+}  // namespace chartdata_ui

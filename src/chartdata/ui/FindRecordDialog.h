@@ -1,0 +1,50 @@
+#pragma once
+// The record finder ("Find Record"): the chart files under a folder, those
+// holding a chart whose name matches the search text marked, and the
+// records of the chosen file.
+
+#include <QDialog>
+#include <set>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+
+namespace chartdata_ui {
+
+class TD_FindRecord : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TD_FindRecord(const QString& folder, QWidget* parent = nullptr);
+
+  void Scan();  // lists the chart files under the folder
+  void Find();  // marks the files that hold a match
+  void Next();  // selects the next matching record
+
+  QLineEdit* SearchText() const { return search_; }
+  QListWidget* Files() const { return files_; }
+  QListWidget* Records() const { return records_; }
+  QString ChosenFile() const;
+  int ChosenRecord() const;
+
+ private:
+  void ShowFile(int row);
+
+  QLineEdit* folder_;
+  QLineEdit* search_;
+  QComboBox* mode_;
+  QCheckBox* caseSensitive_;
+  QListWidget* files_;
+  QListWidget* records_;
+  std::vector<std::string> paths_;
+  std::vector<std::string> names_;
+  bool scanning_ = false;
+};
+
+// Runs the finder; true on OK with a file and a record chosen.
+bool FindChartRecord(QWidget* parent, const QString& folder, QString& file, int& record);
+
+}  // namespace chartdata_ui

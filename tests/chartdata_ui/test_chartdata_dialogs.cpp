@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+
+#include "astro/TimeScales.h"
+#include "chartdata/ChartFileLoader.h"
+#include "chartdata/ChartFileWriter.h"
+#include "chartdata/ui/DataDialog.h"
+#include "chartdata/ui/FindRecordDialog.h"
+#include "chartdata/ui/StandardDbDialog.h"
+#include "chartdata/ui/TownsDialog.h"
+
+namespace {
+
+using namespace chartdata_ui;
+
+const std::string kData = std::string(KESTROVA_SOURCE_DIR) + "/data/";
+
+int RowOf(QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == text) return i;
+  return -1;
+}
+
+// The atlas: choose a country, a region and a town; OK gives coordinates
+// and the zone of the date (tzdata 2025b: Moscow kept summer time, +4, in
+// June 1982).
+TEST(AtlasDialog, CountryRegionTownGiveCoordinatesAndZone) {
+  TDD_Towns atlas(kData, astro::DateToChartTime(1982, 6, 15, 12));
+  EXPECT_TRUE(atlas.Problems().isEmpty());
+  atlas.Countries()->setCurrentRow(RowOf(atlas.Countries(), "Russia"));
+  ASSERT_GE(atlas.Regions()->count(), 80);
+  atlas.Regions()->setCurrentRow(RowOf(atlas.Regions(), "Moscow"));
+  const int moscow = RowOf(atlas.Towns(), "Moscow");
+  ASSERT_GE(moscow, 0);
+  atlas.Towns()->setCurrentRow(moscow);
+  EXPECT_TRUE(atlas.Information()->text().startsWith("Moscow  Lat= 55.4507N, Long= 37.3704E DT="))
+      << atlas.Information()->text().toStdString();
+  EXPECT_TRUE(atlas.Information()->text().contains("  4.0000E Summer"));
+  ASSERT_TRUE(atlas.ReadTimeZone()->isEnabled());
+
+  TTownChoice choice = atlas.Choice();
+  EXPECT_EQ(choice.Place, "Moscow");
+  EXPECT_NEAR(choice.Latitude, 55.4507, 1e-9);
+  EXPECT_NEAR(choice.Longitude, 37.3704, 1e-9);
+  EXPECT_DOUBLE_EQ(choice.Zone, 4.0);
+
+  atlas.ReadTimeZone()->setChecked(false);  // coordinates only
+  EXPECT_EQ(atlas.Choice().Zone, 1e10);
+  atlas.Towns()->setCurrentRow(-1);
+  EXPECT_EQ(atlas.Choice().Latitude, 1e10);
+}
+
+TEST(DataDialog, NamedZonesAndCaption) {
+  EXPECT_EQ(ZoneItem(5.3), 7);    // IST
+  EXPECT_EQ(ZoneItem(-5.0), 15);  // EST, the first of the two
+  EXPECT_EQ(ZoneItem(5.45), 0);
+  EXPECT_EQ(TDATA_DLG("", false, true, true).windowTitle(), "Data");
+  EXPECT_EQ(TDATA_DLG("T Min", false, true, true).windowTitle(), "T_Min");
+}
+
+// Type a chart, append it to a chart file, read it back.
+TEST(DataDialog, TypedChartAppendedToAFile) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("charts.qnt");
+  ASSERT_TRUE(chartdata::WriteChartFile({}, file.toStdString()).Ok());
+
+  TDATA_DLG dialog("Input", false, true, true);
+  dialog.NameEdit->setText("Test Person");
+  dialog.YearEdit->setValue(1981);
+  dialog.MonthEdit->setValue(2);
+  EXPECT_EQ(dialog.DayEdit->maximum(), 28);  // no 29 February in 1981
+  dialog.YearEdit->setValue(1980);
+  EXPECT_EQ(dialog.DayEdit->maximum(), 29);
+  dialog.MonthEdit->setValue(6);
+  EXPECT_EQ(dialog.ComboBox3->currentText(), "Jun");
+  dialog.DayEdit->setValue(15);
+  dialog.TimeEdit->setTime(QTime(12, 30, 15));
+  dialog.GreenEdit->setTime(QTime(4, 0));
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "Moscow Summer Time");
+  dialog.RadioButton2->setChecked(true);  // 4 h west
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "EDT or EWT");
+  dialog.PlaceEdit->setText("Somewhere");
+  dialog.LatDeg->setValue(33);
+  dialog.LatMin->setValue(52);
+  dialog.LatSec->setValue(4);
+  dialog.RadioS->setChecked(true);
+  dialog.LongDeg->setValue(151);
+  dialog.LongMin->setValue(12);
+  dialog.LongSec->setValue(26);
+  dialog.LatDeg->setValue(90);
+  EXPECT_EQ(dialog.LatMin->value(), 0);  // no minutes beyond the pole
+  dialog.LatDeg->setValue(33);
+  dialog.LatMin->setValue(52);
+  dialog.LatSec->setValue(4);
+
+  dialog.OpenChartFile(file);
+  ASSERT_TRUE(dialog.AddToDb());
+  dialog.NameEdit->setText("Second");
+  ASSERT_TRUE(dialog.AddToDb());
+  EXPECT_EQ(dialog.Records->count(), 2);
+
+  const chartdata::TChartFileContents back = chartdata::ReadChartFile(file.toStdString());
+  ASSERT_EQ(back.Records.size(), 2u);
+  const chartdata::TChartRecord& r = back.Records[0];
+  EXPECT_EQ(r.Name.Str(), "Test Person");
+  EXPECT_EQ(r.Year, 1980);
+  EXPECT_EQ(r.Month, 6);
+  EXPECT_EQ(r.Day, 15);
+  EXPECT_DOUBLE_EQ(r.Time, 12.3015);
+  EXPECT_DOUBLE_EQ(r.Zone, -4.0);
+  EXPECT_EQ(r.Place.Str(), "Somewhere");
+  EXPECT_DOUBLE_EQ(r.Latitude, -33.5204);
+  EXPECT_DOUBLE_EQ(r.Longitude, 151.1226);
+  EXPECT_EQ(back.Records[1].Name.Str(), "Second");
+
+  // Exporting the first record back into the fields.
+  TDATA_DLG other("Other", false, true, true);
+  other.OpenChartFile(file);
+  other.Records->setCurrentRow(0);
+  other.ExportRecord();
+  EXPECT_EQ(other.Record().Name.Str(), "Test Person");
+  EXPECT_DOUBLE_EQ(other.Record().Latitude, -33.5204);
+}
+
+// The entry point takes and gives a record, without any main window.
+TEST(DataDialog, EditChartDataReturnsTheRecord) {
+  chartdata::TChartRecord record;
+  record.Year = 1950;
+  record.Month = 7;
+  record.Day = 15;
+  record.Time = 9.15;
+  record.Zone = 1.0;
+  record.Name.Assign("Before");
+  record.EMail.Assign("kept@example.org");
+  bool seen = false;
+  std::function<void(int)> poll = [&](int tries) {
+    QTimer::singleShot(10, qApp, [&, tries] {
+      if (auto* d = qobject_cast<TDATA_DLG*>(QApplication::activeModalWidget())) {
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), "TMin");
+        EXPECT_EQ(d->TimeEdit->time(), QTime(9, 15));
+        d->NameEdit->setText("After");
+        d->accept();
+      } else if (tries > 0) {
+        poll(tries - 1);
+      }
+    });
+  };
+  poll(3000);
+  ASSERT_TRUE(EditChartData(nullptr, record, "TMin", false, true, true));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(record.Name.Str(), "After");
+  EXPECT_EQ(record.Year, 1950);
+  EXPECT_DOUBLE_EQ(record.Zone, 1.0);
+  EXPECT_EQ(record.EMail.Str(), "kept@example.org");
+}
+
+TEST(StandardDbDialog, TicksByCategoryAndHandsThemBack) {
+  TWW_Standard_DB db(kData + "Tyb_db.qnt");
+  ASSERT_EQ(db.Charts()->count(), 18387);
+  EXPECT_FALSE(db.GetSelected()->isEnabled());
+  db.Categories()->item(1)->setCheckState(Qt::Checked);  // MU,Musician
+  db.SelectByCriteria(true);
+  db.SetAll(-1);
+  db.SetAll(-1);  // inverse twice restores the ticks
+  int ticked = 0;
+  for (int i = 0; i < db.Charts()->count(); ++i)
+    ticked += db.Charts()->item(i)->checkState() == Qt::Checked;
+  EXPECT_EQ(ticked, 1269);
+  db.GetSelected()->click();
+  ASSERT_EQ(db.Selected().size(), 1269u);
+  for (const auto& r : db.Selected()) ASSERT_TRUE(r.Name.Str().ends_with("@MU,Musician"));
+}
+
+// The external program's answer: the link file, then "650 1000" on the
+// dialog's local socket; another parameter is ignored.
+TEST(DataDialog, ExternalProgramLinkSetsThePlace) {
+  QTemporaryDir dir;
+  QByteArray link(125, '\0');
+  const char place[] = "Kathmandu";
+  link[0] = static_cast<char>(std::strlen(place));
+  std::memcpy(link.data() + 1, place, std::strlen(place));
+  const double zone = 5.45, lat = 27.4206, lon = -85.1914;
+  std::memcpy(link.data() + 101, &zone, 8);
+  std::memcpy(link.data() + 109, &lat, 8);
+  std::memcpy(link.data() + 117, &lon, 8);
+  QFile f(dir.filePath("QZM_Link.$$$"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(link);
+  f.close();
+
+  TDATA_DLG dialog("Link Test", false, true, true);
+  dialog.LinkFolder = dir.path() + "/";
+  auto send = [](const QByteArray& line) {
+    QLocalSocket socket;
+    socket.connectToServer(DataLinkServerName("Link_Test"));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(line);
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    socket.disconnectFromServer();
+  };
+  send("650 999\n");
+  send("650 1000\n");
+  QElapsedTimer waited;
+  waited.start();
+  while (dialog.PlaceEdit->text().isEmpty() && waited.elapsed() < 60000)
+    QApplication::processEvents();
+  EXPECT_EQ(dialog.PlaceEdit->text(), "Kathmandu");
+  const chartdata::TChartRecord r = dialog.Record();
+  EXPECT_DOUBLE_EQ(r.Zone, 5.45);
+  EXPECT_DOUBLE_EQ(r.Latitude, 27.4206);
+  EXPECT_DOUBLE_EQ(r.Longitude, -85.1914);
+  EXPECT_FALSE(dialog.QzmButton->isEnabled());  // no Qzm.exe beside the tests
+  EXPECT_TRUE(dialog.QzmButton->toolTip().contains("not installed"));
+}
+
+TEST(FindRecordDialog, MarksFilesAndSelectsMatchingRecords) {
+  QTemporaryDir dir;
+  std::vector<chartdata::TChartRecord> records(3);
+  records[0].Name.Assign("Smith John");
+  records[1].Name.Assign("Ivanov Petr");
+  records[2].Name.Assign("Ivanova Anna");
+  ASSERT_TRUE(chartdata::WriteChartFile(records, dir.filePath("a.qnt").toStdString()).Ok());
+  ASSERT_TRUE(chartdata::WriteChartFile({}, dir.filePath("b.wdd").toStdString()).Ok());
+  TD_FindRecord finder(dir.path());
+  finder.Scan();
+  ASSERT_EQ(finder.Files()->count(), 2);
+  finder.SearchText()->setText("ivan");
+  finder.Find();
+  EXPECT_TRUE(finder.Files()->item(0)->data(Qt::UserRole).toBool());
+  EXPECT_FALSE(finder.Files()->item(1)->data(Qt::UserRole).toBool());
+  finder.Files()->setCurrentRow(0);
+  EXPECT_EQ(finder.ChosenRecord(), 1);
+  finder.Next();
+  EXPECT_EQ(finder.ChosenRecord(), 2);
+  finder.Next();  // no further match: the selection stays
+  EXPECT_EQ(finder.ChosenRecord(), 2);
+}
+
+}  // namespace
