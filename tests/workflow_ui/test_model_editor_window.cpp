@@ -92,6 +92,9 @@ class EditorWindow : public ::testing::Test {
 TEST_F(EditorWindow, AnAspectAndAStelliumReachTheModelList) {
   const auto& c = form.Controls();
   ASSERT_TRUE(c.Editor->isEnabled());
+  form.Study().CreateRandomizeGroups(1);
+  ASSERT_FALSE(form.Study().FLearnYes.empty());
+  ASSERT_FALSE(form.Study().GroupsStale());
   When<TWWEv_Iter>(&form, [this](TWWEv_Iter* e) {
     EXPECT_EQ(e->windowTitle(), "Choices of Criteria");
     e->SetActivePage(TEditorPage::Aspects);
