@@ -128,7 +128,9 @@ std::string LearningFinishedMessage(double testReliabilityPercent);
 // Outcome of writing or reading a network pair (.NN1 network, .NN2 model).
 struct TNetFileResult {
   bool Ok = true;
-  std::string Message;  // names the file and the fault when !Ok
+  // names the file and the fault when !Ok; when Ok, a note for the user
+  // (an old network file read without its model's fingerprint) or empty
+  std::string Message;
   explicit operator bool() const { return Ok; }
 };
 
@@ -332,7 +334,8 @@ class TStudy {
   // from its header) and the model of name.NN2; "N Hidden" shows the
   // network's hidden count; group outputs back to 0. On failure (a file
   // missing or damaged, or a model whose event count is not the network's
-  // input count) the study keeps its network, model and settings.
+  // input count, or a model other than the one the network file names by
+  // its fingerprint) the study keeps its network, model and settings.
   TNetFileResult ReadNN(const std::string& fileName);
   // "Summary input weights": per event its text and the network's answer
   // for that event alone, largest first. Empty without a network.
