@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "astro/BirthCheck.h"
 #include "chartdata/DddLine.h"
 #include "chartdata/ScrambledRecord.h"
 #include "chartdata/TarvexRecord.h"
@@ -66,6 +67,15 @@ std::string UpperAscii(std::string_view s) {
   for (char& c : u)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return u;
+}
+
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t\r\x1A") == std::string_view::npos;
+}
+
+int CheckFields(TBDFileLoader& loader, const TChartRecord& record) {
+  loader.problem = astro::BirthDataProblem(ChartRecordToBirthData(record));
+  return loader.problem.empty() ? ReadOk : ReadBadRecord;
 }
 
 }  // namespace
@@ -131,13 +141,26 @@ int ReadChartRecord(TBDFileLoader& loader, TChartRecord& record) {
 
   if (!Binary(loader)) {
     std::string line;
-    const LineRead got = ReadLine(f, line, DddMaxLineLength);
+    LineRead got = ReadLine(f, line, DddMaxLineLength);
+    // Blank lines (a trailing one is common) are no records.
+    bool skipped = false;
+    while (got == LineRead::Ok && IsBlankLine(line)) {
+      skipped = true;
+      ++loader.position;
+      got = ReadLine(f, line, DddMaxLineLength);
+    }
+    if (got == LineRead::None && skipped && !std::ferror(f)) {
+      // Only blank lines were left: the end of the file, not an error.
+      loader.finished = true;
+      return ReadEnd;
+    }
     if (got == LineRead::None || std::ferror(f)) {
       loader.finished = true;
       return ReadIoError;
     }
     if (got == LineRead::TooLong) return ReadBadLine;
-    return DddLineToChartRecord(common::DosToWin(line), record) ? ReadOk : ReadBadLine;
+    if (!DddLineToChartRecord(common::DosToWin(line), record)) return ReadBadLine;
+    return CheckFields(loader, record);
   }
 
   const std::size_t recordSize = FindKind(loader.Kind)->recordSize;
@@ -164,10 +187,23 @@ int ReadChartRecord(TBDFileLoader& loader, TChartRecord& record) {
           std::span<const std::uint8_t, TarvexRecordSize>(buffer, TarvexRecordSize));
       break;
   }
-  return ReadOk;
+  return CheckFields(loader, record);
 }
 
+const std::string& ChartFileProblem(const TBDFileLoader& loader) { return loader.problem; }
+
 std::size_t ChartFilePosition(const TBDFileLoader& loader) { return loader.position; }
+
+std::string UnreadReason(int result, const std::string& problem) {
+  switch (result) {
+    case ReadBadLine:
+      return "not a chart line";
+    case ReadBadRecord:
+      return problem;
+    default:
+      return "input/output error or record cut short";
+  }
+}
 
 std::size_t ChartFileRecordCount(TBDFileLoader& loader) {
   if (!loader.file) return 0;
@@ -181,7 +217,7 @@ std::size_t ChartFileRecordCount(TBDFileLoader& loader) {
   } else {
     std::string line;
     for (LineRead got; (got = ReadLine(f, line, DddMaxLineLength)) != LineRead::None;)
-      if (got == LineRead::TooLong || !line.empty()) ++count;
+      if (got == LineRead::TooLong || !IsBlankLine(line)) ++count;
   }
   std::rewind(f);  // also clears the error and end-of-file flags
   loader.position = 0;
@@ -217,8 +253,9 @@ TChartFileContents ReadChartFile(const std::string& fileName,
     const int result = ReadChartRecord(loader, record);
     if (result == ReadOk)
       contents.Records.push_back(record);
-    else
-      contents.Unread.push_back({ChartFilePosition(loader), result});
+    else if (result != ReadEnd)
+      contents.Unread.push_back(
+          {ChartFilePosition(loader), result, UnreadReason(result, ChartFileProblem(loader))});
     if (progress && total > 0)
       progress(static_cast<int>(std::min<std::size_t>(100, loader.position * 100 / total)));
   }

@@ -37,6 +37,11 @@ inline constexpr std::size_t VellmarWindowsRecordSize = 228;
 inline constexpr int ReadOk = 0;
 inline constexpr int ReadIoError = 1;  // an input/output error or a truncated record
 inline constexpr int ReadBadLine = 2;  // a Vellmar Dos line that does not parse
+// A record (or line) read whole whose fields cannot be a chart (month 13,
+// latitude 200, a time that is not a number ...); reading goes on.
+inline constexpr int ReadBadRecord = 3;
+// Nothing was left but blank lines: no record, and the file is finished.
+inline constexpr int ReadEnd = 4;
 
 // The open chart file. One loader serves any of the four formats; it closes
 // its file when destroyed.
@@ -57,6 +62,7 @@ struct TBDFileLoader {
   std::unique_ptr<std::FILE, FileCloser> file;
   std::size_t position = 0;  // 1-based number of the last record or line read
   bool finished = true;      // set at the end and after an error: nothing more is read
+  std::string problem;       // what was wrong with the last record, for ReadBadRecord
 };
 
 // The kind of a file name's extension (compared without regard to case);
@@ -79,16 +85,25 @@ bool ChartFileEof(TBDFileLoader& loader);
 // else. ReadOk, or ReadIoError on an input/output error or a record cut
 // short by the end of the file (reading then stops: ChartFileEof turns
 // true), or ReadBadLine for a Vellmar Dos line that does not parse or is
-// longer than DddMaxLineLength (the next call reads the next line). On an
-// error the record is not to be used.
+// longer than DddMaxLineLength (the next call reads the next line), or
+// ReadBadRecord for a record whose fields are impossible (see
+// astro::BirthDataProblem; ChartFileProblem says which). Blank Vellmar Dos
+// lines are passed over, as the record count does. On an error the record
+// is not to be used.
 int ReadChartRecord(TBDFileLoader& loader, TChartRecord& record);
+
+// One line for an unread record: its result and, for ReadBadRecord, the problem.
+std::string UnreadReason(int result, const std::string& problem);
+
+// What was wrong with the record of the last ReadBadRecord.
+const std::string& ChartFileProblem(const TBDFileLoader& loader);
 
 // The 1-based record number (line number for Vellmar Dos) of the last
 // ReadChartRecord, for messages.
 std::size_t ChartFilePosition(const TBDFileLoader& loader);
 
 // The number of whole records; for Vellmar Dos the number of non-empty
-// lines. Leaves the file positioned at its start. 0 when nothing is open.
+// lines that are not blank. Leaves the file positioned at its start. 0 when nothing is open.
 std::size_t ChartFileRecordCount(TBDFileLoader& loader);
 
 void CloseChartFile(TBDFileLoader& loader);
@@ -98,7 +113,8 @@ enum class ChartFileStatus { Ok, NotAChartFile, CannotOpen };
 
 struct TUnreadRecord {
   std::size_t Position = 0;  // 1-based record number, or line number for Vellmar Dos
-  int Result = ReadOk;       // ReadIoError or ReadBadLine
+  int Result = ReadOk;       // ReadIoError, ReadBadLine or ReadBadRecord
+  std::string Reason;        // one line: what is wrong with it
 };
 
 struct TChartFileContents {

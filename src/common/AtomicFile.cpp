@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace common {
 namespace {
@@ -55,21 +57,44 @@ bool WriteAll(int fd, std::string_view content, int& error) {
   return true;
 }
 
-}  // namespace
+// The file a write to `path` must replace: a symbolic link is followed to
+// its target (which may not exist yet), so that the link stays a link.
+std::string WriteTarget(const std::string& path) {
+  std::string target = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n <= 0) return target;
+    link.resize(static_cast<std::size_t>(n));
+    target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  return target;
+}
 
-FileResult WriteFileAtomically(const std::string& path, std::string_view content) {
-  if (path.empty()) return FileResult::Failure("Cannot save: no file name");
+// A complete, flushed temporary beside `path` holding `content`, with the
+// access mode of the file it will replace.
+struct Prepared {
+  std::string path;  // the file to replace (links followed)
+  std::string temp;
+  bool hadOld = false;
+};
+
+FileResult Prepare(const std::string& requested, std::string_view content, Prepared& p) {
+  if (requested.empty()) return FileResult::Failure("Cannot save: no file name");
+  p.path = WriteTarget(requested);
   struct stat old {};
-  const bool hadOld = ::stat(path.c_str(), &old) == 0;
-  if (hadOld && S_ISDIR(old.st_mode)) return Fail("Cannot save", path, EISDIR);
+  p.hadOld = ::stat(p.path.c_str(), &old) == 0;
+  if (p.hadOld && S_ISDIR(old.st_mode)) return Fail("Cannot save", requested, EISDIR);
+  if (p.hadOld && !S_ISREG(old.st_mode))
+    return FileResult::Failure("Cannot save \"" + requested + "\": not a regular file");
 
-  std::string tempPath;
   int error = 0;
-  const int fd = CreateTemporary(path, tempPath, error);
-  if (fd < 0) return Fail("Cannot create a file beside", path, error);
-
+  const int fd = CreateTemporary(p.path, p.temp, error);
+  if (fd < 0) return Fail("Cannot create a file beside", requested, error);
   bool ok = WriteAll(fd, content, error);
-  if (ok && hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) {
+  if (ok && p.hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) {
     error = errno;
     ok = false;
   }
@@ -81,20 +106,85 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
     error = errno;
     ok = false;
   }
-  if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
-    error = errno;
-    ok = false;
-  }
   if (!ok) {
-    ::unlink(tempPath.c_str());
-    return Fail("Cannot save", path, error);
+    ::unlink(p.temp.c_str());
+    p.temp.clear();
+    return Fail("Cannot save", requested, error);
   }
-  // Make the rename itself durable; a failure here loses nothing already written.
+  return FileResult::Success();
+}
+
+// Makes the renames in a folder durable; a failure here loses nothing already written.
+void SyncFolder(const std::string& path) {
   const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+}  // namespace
+
+std::string NotARegularFile(unsigned mode) {
+  if (S_ISDIR(mode)) return "a folder, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+  if (S_ISFIFO(mode)) return "a pipe, not a regular file";
+  if (S_ISSOCK(mode)) return "a socket, not a regular file";
+  return "not a regular file";
+}
+
+FileResult WriteFileAtomically(const std::string& path, std::string_view content) {
+  Prepared p;
+  if (FileResult r = Prepare(path, content, p); !r) return r;
+  if (::rename(p.temp.c_str(), p.path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(p.temp.c_str());
+    return Fail("Cannot save", path, error);
+  }
+  SyncFolder(p.path);
+  return FileResult::Success();
+}
+
+FileResult WriteFilesAtomically(std::span<const FileContent> files) {
+  std::vector<Prepared> prepared(files.size());
+  const auto removeTemporaries = [&] {
+    for (const Prepared& p : prepared)
+      if (!p.temp.empty()) ::unlink(p.temp.c_str());
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (FileResult r = Prepare(files[i].Path, files[i].Content, prepared[i]); !r) {
+      removeTemporaries();
+      return r;
+    }
+  }
+  // Every new file is complete; keep a second name of each old one so that
+  // a failed rename can put the old set back.
+  std::vector<std::string> backups(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!prepared[i].hadOld) continue;
+    backups[i] = prepared[i].temp + ".old";
+    if (::link(prepared[i].path.c_str(), backups[i].c_str()) != 0) backups[i].clear();
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (::rename(prepared[i].temp.c_str(), prepared[i].path.c_str()) == 0) {
+      prepared[i].temp.clear();
+      continue;
+    }
+    const int error = errno;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!backups[j].empty())
+        ::rename(backups[j].c_str(), prepared[j].path.c_str());
+      else if (!prepared[j].hadOld)
+        ::unlink(prepared[j].path.c_str());
+    }
+    removeTemporaries();
+    for (const std::string& b : backups)
+      if (!b.empty()) ::unlink(b.c_str());
+    return Fail("Cannot save", files[i].Path, error);
+  }
+  for (const std::string& b : backups)
+    if (!b.empty()) ::unlink(b.c_str());
+  for (const Prepared& p : prepared) SyncFolder(p.path);
   return FileResult::Success();
 }
 
@@ -108,7 +198,10 @@ FileResult ReadWholeFile(const std::string& path, std::string& content, bool& mi
     missing = error == ENOENT || error == ENOTDIR;
     return Fail("Cannot open", path, error);
   }
-  if (S_ISDIR(st.st_mode)) return Fail("Cannot read", path, EISDIR);
+  // A device or a pipe could hand out bytes without end: refuse it unread.
+  if (!S_ISREG(st.st_mode))
+    return FileResult::Failure("Cannot read \"" + path + "\": it is " +
+                               NotARegularFile(st.st_mode));
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("Cannot open", path, errno ? errno : EIO);
   char buffer[65536];

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/Utf8.h"
+
 namespace common {
 namespace {
 
@@ -187,6 +189,36 @@ std::string Win1251Upper(std::string_view s) {
     else if (c == 0x83)
       u = 0x81;  // gje
     ch = static_cast<char>(u);
+  }
+  return out;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();)
+    if (DecodeUtf8(s, i) == kBad) return false;
+  return true;
+}
+
+bool LooksLikeUtf8(std::string_view s) {
+  bool multiByte = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const char32_t cp = DecodeUtf8(s, i);
+    if (cp == kBad) return false;
+    if (cp >= 0x80) multiByte = true;
+  }
+  return multiByte;
+}
+
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t start = i;
+    const char32_t cp = DecodeUtf8(s, i);
+    if (cp == kBad)
+      out += "\xEF\xBF\xBD";  // U+FFFD
+    else
+      out.append(s.substr(start, i - start));
   }
   return out;
 }

@@ -18,6 +18,12 @@ unsigned char Fold(unsigned char c) {
   return c;
 }
 
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
+  return folded;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -62,6 +68,9 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
 void TIniFile::SetText(std::string_view text) {
   sections_.clear();
   sections_.push_back(Section{});
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  byteOrderMark_ = text.starts_with(kByteOrderMark);
+  if (byteOrderMark_) text.remove_prefix(kByteOrderMark.size());
   // Written back with the line ends the text came with; new files get CR LF.
   const std::size_t firstBreak = text.find('\n');
   const bool bareLineFeeds =
@@ -73,7 +82,9 @@ void TIniFile::SetText(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    // Every CR before the line feed goes: a stray one would come back as
+    // part of the line end and change the file on every save.
+    while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     const std::string_view trimmed = Trim(raw);
     if (!trimmed.empty() && trimmed.front() == '[') {
       const std::size_t close = trimmed.find(']');
@@ -94,10 +105,17 @@ void TIniFile::SetText(std::string_view text) {
     }
     sections_.back().lines.push_back(std::move(line));
   }
+  IndexSections();
+}
+
+void TIniFile::IndexSections() {
+  index_.clear();
+  for (std::size_t i = 0; i < sections_.size(); ++i)
+    if (sections_[i].headed) index_.try_emplace(Folded(sections_[i].name), i);
 }
 
 std::string TIniFile::Text() const {
-  std::string out;
+  std::string out = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
   for (const Section& s : sections_) {
     if (s.headed) out += (s.rawHeader.empty() ? "[" + s.name + "]" : s.rawHeader) + lineEnd_;
     for (const Line& line : s.lines) {
@@ -108,11 +126,8 @@ std::string TIniFile::Text() const {
 }
 
 const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
-  name = Trim(name);
-  for (const Section& s : sections_) {
-    if (s.headed && SameName(s.name, name)) return &s;
-  }
-  return nullptr;
+  const auto found = index_.find(Folded(Trim(name)));
+  return found == index_.end() ? nullptr : &sections_[found->second];
 }
 
 TIniFile::Section* TIniFile::FindSection(std::string_view name) {
@@ -194,9 +209,10 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
   key = Trim(key);
   section = Trim(section);
   if (!ValidKey(key) || !ValidSectionName(section)) return false;
-  std::string clean(Trim(value));
+  std::string clean(value);
   std::replace(clean.begin(), clean.end(), '\r', ' ');
   std::replace(clean.begin(), clean.end(), '\n', ' ');
+  clean = std::string(Trim(clean));  // reads back as it was written
 
   Section* s = FindSection(section);
   if (s == nullptr) {
@@ -205,6 +221,7 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
     added.headed = true;
     sections_.push_back(std::move(added));
     s = &sections_.back();
+    index_.try_emplace(Folded(s->name), sections_.size() - 1);
   }
   for (Line& line : s->lines) {
     if (!line.key.empty() && SameName(line.key, key)) {
@@ -243,6 +260,7 @@ bool TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 void TIniFile::EraseSection(std::string_view section) {
   section = Trim(section);
   std::erase_if(sections_, [&](const Section& s) { return s.headed && SameName(s.name, section); });
+  IndexSections();
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key) {

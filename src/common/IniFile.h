@@ -11,10 +11,14 @@
 // new keys go after the last key of their section, new sections at the end.
 // Nothing reaches the disk until UpdateFile, which replaces the file
 // atomically and reports failure as a value, leaving the old file intact.
+// A UTF-8 byte-order mark before the first line is kept but is not part of
+// the first line. Sections are found through an index of their folded names,
+// so reading a file of many sections takes time in proportion to its size.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/FileResult.h"
@@ -89,10 +93,14 @@ class TIniFile {
   const Section* FindSection(std::string_view name) const;
   Section* FindSection(std::string_view name);
   const Line* FindKey(std::string_view section, std::string_view key) const;
+  void IndexSections();
 
   std::string fileName_;
   FileResult loadResult_;
   std::vector<Section> sections_;
+  // The folded name of each section to the index of its first occurrence.
+  std::unordered_map<std::string, std::size_t> index_;
+  bool byteOrderMark_ = false;
   std::string lineEnd_ = "\r\n";
 };
 

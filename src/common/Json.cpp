@@ -3,12 +3,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#include "common/Utf8.h"
 
 namespace common {
 
 void JsonString(std::ostream& os, std::string_view utf8) {
+  const std::string valid = ValidUtf8(utf8);
   os << '"';
-  for (const char ch : utf8) {
+  for (const char ch : valid) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       os << '\\' << ch;

@@ -21,15 +21,21 @@ TConvertResult ReadChartFileSourceAs(const std::string& path, int kind) {
   chartdata::TChartRecord record;
   while (!chartdata::ChartFileEof(loader)) {
     const int read = chartdata::ReadChartRecord(loader, record);
+    if (read == chartdata::ReadEnd) break;
     if (read == chartdata::ReadOk) {
-      result.Charts.push_back(FromChartRecord(record));
+      // A deleted record stays in its file only until the file is rewritten.
+      if (record.Status == chartdata::DeletedStatus)
+        ++result.Deleted;
+      else
+        result.Charts.push_back(FromChartRecord(record));
       continue;
     }
     const bool line = kind == chartdata::ChartKindVellmarDos;
     result.Skipped.push_back(
         {line ? TReadError::Unit::Line : TReadError::Unit::Record,
-         static_cast<int>(chartdata::ChartFilePosition(loader)), std::string(),
-         read == chartdata::ReadBadLine ? "not a chart line" : "cannot read the record"});
+         static_cast<int>(chartdata::ChartFilePosition(loader)),
+         read == chartdata::ReadBadRecord ? std::string(record.Name.View()) : std::string(),
+         chartdata::UnreadReason(read, chartdata::ChartFileProblem(loader))});
   }
   chartdata::CloseChartFile(loader);
   return result;

@@ -35,6 +35,8 @@ struct TConvertResult {
   // skipped without an entry in Errors (the window lists only the lines of
   // the other programs' formats); the command line reports them.
   std::vector<TReadError> Skipped;
+  // Deleted records of a chart-file source: left out, never written as live.
+  int Deleted = 0;
   // Empty when the file was read; otherwise why it could not be opened or
   // read at all (the charts read before the failure are kept).
   std::string FileError;

@@ -20,13 +20,19 @@ std::vector<std::string> TConverterSession::Names() const {
 
 std::vector<std::string> TConverterSession::ErrorTexts() const {
   std::vector<std::string> texts;
-  texts.reserve(result_.Errors.size());
+  texts.reserve(result_.Errors.size() + result_.Skipped.size());
   for (const TReadError& e : result_.Errors) texts.push_back(e.Text);
+  // The records of a chart file have no line to show: their number and why.
+  for (const TReadError& e : result_.Skipped)
+    texts.push_back((e.Kind == TReadError::Unit::Line ? "line " : "record ") +
+                    std::to_string(e.Number) + ": " + e.Reason);
   return texts;
 }
 
 std::string TConverterSession::StatusText() const {
-  return std::to_string(result_.Charts.size()) + " records";
+  std::string text = std::to_string(result_.Charts.size()) + " records";
+  if (result_.Deleted > 0) text += ", " + std::to_string(result_.Deleted) + " deleted left out";
+  return text;
 }
 
 std::string TConverterSession::ProposedName(const std::string& extension) const {

@@ -22,10 +22,12 @@ class TConverterSession {
   const std::string& FileError() const { return result_.FileError; }
   const std::string& ClickedFile() const { return clicked_; }
 
-  // The chart names in file order, and the texts of the bad lines.
+  // The chart names in file order; the texts of the bad lines, then
+  // "record N: reason" for each unread record of a chart-file source.
   std::vector<std::string> Names() const;
   std::vector<std::string> ErrorTexts() const;
-  // The number of charts read followed by " records".
+  // The number of charts read followed by " records" (and ", M deleted left
+  // out" when a chart-file source held deleted records).
   std::string StatusText() const;
 
   // The name the save dialog proposes: the clicked file's name with the

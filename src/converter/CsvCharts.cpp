@@ -77,8 +77,9 @@ bool ReadParts(std::string_view text, char separator, std::size_t minParts, std:
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].empty() || pieces[i].find_first_not_of("0123456789") != std::string_view::npos)
       return false;
-    std::int32_t v = WholeOrMark(pieces[i]);
-    if (v == NoNumber) return false;
+    const std::optional<std::int32_t> read = Whole(pieces[i]);
+    if (!read) return false;
+    std::int32_t v = *read;
     if (i == 0 && negativeFirst) v = -v;
     if (v < ranges[i].first || v > ranges[i].second) return false;
     parts[i] = v;
@@ -215,9 +216,9 @@ TConvertResult ReadChartCsv(std::string_view content, const TPlaceResolver& reso
     TConvertedChart chart;
     std::string reason;
     if (ParseRow(fields, *where, resolver, chart, reason))
-      result.Charts.push_back(chart);
+      AddCheckedLine(result, chart, line.Number, line.Text);
     else
-      AddLineError(result, line.Number, line.Text, std::move(reason));
+      AddLineError(result, line.Number, line.Text, reason);
   }
   if (!where)
     result.FileError = "no header line (name, date, time, zone, place, latitude, longitude)";

@@ -59,8 +59,9 @@ struct WholeField {
 
 bool ReadWhole(std::string_view line, const WholeField& f, std::int32_t& value,
                std::string& reason) {
-  value = WholeOrMark(Columns(line, f.From, f.To));
-  if (value != NoNumber) return true;
+  const std::optional<std::int32_t> read = Whole(Columns(line, f.From, f.To));
+  value = read.value_or(0);
+  if (read) return true;
   reason = std::string(f.What) + " (columns " + std::to_string(f.From) + "-" +
            std::to_string(f.To) + ") is not a whole number";
   return false;
@@ -71,25 +72,26 @@ bool ReadWhole(std::string_view line, const WholeField& f, std::int32_t& value,
 // one separator, two digits of seconds.
 bool ReadLatitude(std::string_view line, double& latitude, std::string& reason) {
   std::string_view rest = line.size() >= 67 ? line.substr(66) : std::string_view{};
-  std::int32_t degrees = WholeOrMark(rest.substr(0, 3));
+  std::optional<std::int32_t> degrees = Whole(rest.substr(0, 3));
   std::size_t used = 3;
-  if (degrees == NoNumber) {
-    degrees = WholeOrMark(rest.substr(0, 2));
+  if (!degrees) {
+    degrees = Whole(rest.substr(0, 2));
     used = 2;
   }
-  if (degrees == NoNumber) {
+  if (!degrees) {
     reason = "latitude degrees (from column 67) are not a whole number";
     return false;
   }
   rest.remove_prefix(std::min(used, rest.size()));
-  const std::int32_t minutes = WholeOrMark(rest.substr(std::min<std::size_t>(1, rest.size()), 2));
-  const std::int32_t seconds =
-      WholeOrMark(rest.size() > 4 ? rest.substr(4, 2) : std::string_view{});
-  if (minutes == NoNumber || seconds == NoNumber) {
+  const std::optional<std::int32_t> minutes =
+      Whole(rest.substr(std::min<std::size_t>(1, rest.size()), 2));
+  const std::optional<std::int32_t> seconds =
+      Whole(rest.size() > 4 ? rest.substr(4, 2) : std::string_view{});
+  if (!minutes || !seconds) {
     reason = "latitude minutes or seconds are not whole numbers";
     return false;
   }
-  const double value = ClockTime(degrees, minutes, seconds);
+  const double value = ClockTime(*degrees, *minutes, *seconds);
   latitude = !rest.empty() && std::toupper(static_cast<unsigned char>(rest[0])) == 'S'
                  ? Negated(value)
                  : value;
@@ -143,14 +145,15 @@ bool ParseLine(std::string_view line, TConvertedChart& c, std::string& reason) {
 
 TConvertResult ReadQuickChart(std::string_view content) {
   TConvertResult result;
-  for (const TTextLine& line : SplitLines(content)) {
+  const std::string text = InWindowsCodePage(content);
+  for (const TTextLine& line : SplitLines(text)) {
     if (IsBlank(line.Text)) continue;
     TConvertedChart chart;
     std::string reason;
     if (ParseLine(line.Text, chart, reason))
-      result.Charts.push_back(chart);
+      AddCheckedLine(result, chart, line.Number, line.Text);
     else
-      AddLineError(result, line.Number, line.Text, std::move(reason));
+      AddLineError(result, line.Number, line.Text, reason);
   }
   return result;
 }

@@ -36,8 +36,9 @@ TConvertResult ReadZet(std::string_view content);
 
 // The chart-file formats (".qnt", ".wdd", ".tsj", ".ddd"), read with the
 // chart-file loader; the extension decides the kind, and any other extension
-// reads nothing. Records the loader cannot read are skipped silently; the
-// contact block, the origin mark and the status are dropped.
+// reads nothing. Records the loader cannot read go to Skipped, deleted
+// records are counted in Deleted and left out; the contact block, the origin
+// mark and the status are dropped.
 TConvertResult ReadChartFileSource(const std::string& path);
 // The same in a kind given by the caller (chartdata's ChartKind...), whatever
 // the extension; -1 reads nothing.

@@ -146,7 +146,10 @@ TConvertResult ReadSolarFireRecords(std::string_view content, TSourceFormat vari
     }
     chart.Name.Assign(name);
     chart.Place.Assign(record.Text(layout.PlaceAt, PlaceSize));
-    result.Charts.push_back(chart);
+    if (std::string problem = astro::BirthDataProblem(chart); !problem.empty())
+      result.Errors.push_back({TReadError::Unit::Record, number, name, std::move(problem)});
+    else
+      result.Charts.push_back(chart);
   }
   return result;
 }

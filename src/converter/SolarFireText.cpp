@@ -46,11 +46,12 @@ bool ParseLine(std::string_view line, TConvertedChart& chart, std::string& reaso
                                                          "hour", "minute", "second"};
   std::array<std::int32_t, 6> whole{};
   for (std::size_t i = 0; i < whole.size(); ++i) {
-    whole[i] = WholeOrMark(fields[i + 1]);
-    if (whole[i] == NoNumber) {
+    const std::optional<std::int32_t> value = Whole(fields[i + 1]);
+    if (!value) {
       reason = "field " + std::to_string(i + 2) + " (" + wholeNames[i] + ") is not a whole number";
       return false;
     }
+    whole[i] = *value;
   }
   double zone = 0, longitude = 0, latitude = 0;
   if (!ParseReal(fields[7], zone)) {
@@ -81,16 +82,17 @@ bool ParseLine(std::string_view line, TConvertedChart& chart, std::string& reaso
 
 TConvertResult ReadSolarFireText(std::string_view content) {
   TConvertResult result;
-  const auto lines = SplitLines(content);
+  const std::string text = InWindowsCodePage(content);
+  const auto lines = SplitLines(text);
   for (std::size_t i = 1; i < lines.size(); ++i) {  // line 1 is the header
     const TTextLine& line = lines[i];
     if (IsBlank(line.Text)) continue;
     TConvertedChart chart;
     std::string reason;
     if (ParseLine(line.Text, chart, reason))
-      result.Charts.push_back(chart);
+      AddCheckedLine(result, chart, line.Number, line.Text);
     else
-      AddLineError(result, line.Number, line.Text, std::move(reason));
+      AddLineError(result, line.Number, line.Text, reason);
   }
   return result;
 }

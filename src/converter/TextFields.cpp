@@ -1,6 +1,8 @@
 #include "converter/TextFields.h"
 
+#include "common/CodePages.h"
 #include "common/Strings.h"
+#include "common/Utf8.h"
 
 namespace converter {
 
@@ -47,14 +49,23 @@ std::string_view TrimSpaces(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-std::int32_t WholeOrMark(std::string_view s) {
+std::optional<std::int32_t> Whole(std::string_view s) {
   std::int32_t value = 0;
-  if (!common::StrToLong(TrimSpaces(s), value)) return NoNumber;
+  if (!common::StrToLong(TrimSpaces(s), value)) return std::nullopt;
   return value;
 }
 
 bool ParseReal(std::string_view s, double& value) {
   return common::StrToReal(TrimSpaces(s), value);
+}
+
+std::string InWindowsCodePage(std::string_view content) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool marked = content.starts_with(kByteOrderMark);
+  if (marked) content.remove_prefix(kByteOrderMark.size());
+  if (marked ? common::IsValidUtf8(content) : common::LooksLikeUtf8(content))
+    return common::Utf8ToWin1251(content);
+  return std::string(content);
 }
 
 std::string_view UpToZero(std::string_view s) {

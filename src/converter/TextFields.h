@@ -1,9 +1,10 @@
 #pragma once
 // Helpers the text readers share: splitting a file into numbered lines,
 // splitting a line at a separator without merging empty fields, and the
-// whole-number parse with its -1000 mark.
+// whole-number parse.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +28,18 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
 
 std::string_view TrimSpaces(std::string_view s);
 
-// The mark of a whole number that does not parse. A field that holds this
-// very value counts as not parsing too.
-inline constexpr std::int32_t NoNumber = -1000;
-
-// The whole number in `s` (spaces around it allowed), or NoNumber.
-std::int32_t WholeOrMark(std::string_view s);
+// The whole number in `s` (spaces around it allowed); empty when `s` is not
+// one or does not fit 32 bits.
+std::optional<std::int32_t> Whole(std::string_view s);
 
 // The decimal number in `s` (spaces around it allowed); false when it is not one.
 bool ParseReal(std::string_view s, double& value);
+
+// The text of a file in the Windows Cyrillic code page, as the readers take
+// it: a file in UTF-8 (well-formed, with at least one character beyond
+// ASCII, or with a byte-order mark) is decoded, characters the page lacks
+// becoming "?"; any other file is taken as it is.
+std::string InWindowsCodePage(std::string_view content);
 
 // The bytes of `s` up to its first zero byte.
 std::string_view UpToZero(std::string_view s);

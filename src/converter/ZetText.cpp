@@ -1,5 +1,8 @@
 // Zet text files (".zbs"): one chart per line, fields separated by ";".
 
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/Sexagesimal.h"
@@ -39,31 +42,30 @@ struct Triple {
 bool ReadDate(std::string_view field, TConvertedChart& c, std::string& reason) {
   const std::string s = WithoutSpaces(field);
   const common::CharSet dot = common::MakeCharSet(".");
-  const std::int32_t day = WholeOrMark(common::ExtractWord(1, s, dot));
-  const std::int32_t month = WholeOrMark(common::ExtractWord(2, s, dot));
-  const std::int32_t year = WholeOrMark(common::ExtractWord(3, s, dot));
-  if (day == NoNumber || month == NoNumber || year == NoNumber) {
+  const std::optional<std::int32_t> day = Whole(common::ExtractWord(1, s, dot));
+  const std::optional<std::int32_t> month = Whole(common::ExtractWord(2, s, dot));
+  const std::optional<std::int32_t> year = Whole(common::ExtractWord(3, s, dot));
+  if (!day || !month || !year) {
     reason = "field 2 is not a date D.M.Y";
     return false;
   }
-  c.Day = day;
-  c.Month = month;
-  c.Year = year;
+  c.Day = *day;
+  c.Month = *month;
+  c.Year = *year;
   return true;
 }
 
 bool ReadTime(std::string_view field, TConvertedChart& c, std::string& reason) {
   const std::string s = WithoutSpaces(field);
   const common::CharSet colon = common::MakeCharSet(":");
-  const std::int32_t hour = WholeOrMark(common::ExtractWord(1, s, colon));
-  const std::int32_t minute = WholeOrMark(common::ExtractWord(2, s, colon));
-  std::int32_t second = WholeOrMark(common::ExtractWord(3, s, colon));
-  if (hour == NoNumber || minute == NoNumber) {
+  const std::optional<std::int32_t> hour = Whole(common::ExtractWord(1, s, colon));
+  const std::optional<std::int32_t> minute = Whole(common::ExtractWord(2, s, colon));
+  const std::optional<std::int32_t> second = Whole(common::ExtractWord(3, s, colon));
+  if (!hour || !minute) {
     reason = "field 3 is not a time H:M[:S]";
     return false;
   }
-  if (second == NoNumber) second = 0;
-  c.Time = ClockTime(hour, minute, second);
+  c.Time = ClockTime(*hour, *minute, second.value_or(0));
   return true;
 }
 
@@ -73,18 +75,23 @@ bool ReadZone(std::string_view field, TConvertedChart& c, std::string& reason) {
   const std::string s = WithoutSpaces(field);
   const common::CharSet colon = common::MakeCharSet(":");
   const std::string hoursText = common::ExtractWord(1, s, colon);
-  const std::int32_t hours = WholeOrMark(hoursText);
+  const std::optional<std::int32_t> hours = Whole(hoursText);
   std::int32_t parts[2] = {0, 0};
-  bool ok = hours != NoNumber;
+  bool ok = hours.has_value();
   for (int i = 0; i < 2 && ok; ++i) {
     const std::string piece = common::ExtractWord(i + 2, s, colon);
-    if (!piece.empty()) ok = (parts[i] = WholeOrMark(piece)) != NoNumber;
+    if (piece.empty()) continue;
+    const std::optional<std::int32_t> part = Whole(piece);
+    ok = part.has_value();
+    parts[i] = part.value_or(0);
   }
   if (!ok) {
     reason = "field 4 is not a time zone H:M[:S]";
     return false;
   }
-  const double magnitude = ClockTime(std::abs(hours), parts[0], parts[1]);
+  // In 64 bits: the hours may be the most negative 32-bit number.
+  const double magnitude = static_cast<double>(std::abs(static_cast<std::int64_t>(*hours))) +
+                           parts[0] / 100.0 + parts[1] / 10000.0;
   c.Zone = hoursText.starts_with('-') ? Negated(magnitude) : magnitude;
   return true;
 }
@@ -92,11 +99,13 @@ bool ReadZone(std::string_view field, TConvertedChart& c, std::string& reason) {
 // Degrees, minutes and seconds of a coordinate; false when the degrees or
 // the minutes are not whole numbers.
 bool ReadCoordinate(std::string_view field, const common::CharSet& degreeDelimiters, Triple& t) {
-  t.Whole = WholeOrMark(common::ExtractWord(1, field, degreeDelimiters));
-  t.Minutes = WholeOrMark(common::ExtractWord(2, field, CoordinateDelimiters()));
-  t.Seconds = WholeOrMark(common::ExtractWord(3, field, CoordinateDelimiters()));
-  if (t.Seconds == NoNumber) t.Seconds = 0;
-  return t.Whole != NoNumber && t.Minutes != NoNumber;
+  const std::optional<std::int32_t> whole = Whole(common::ExtractWord(1, field, degreeDelimiters));
+  const std::optional<std::int32_t> minutes =
+      Whole(common::ExtractWord(2, field, CoordinateDelimiters()));
+  t.Whole = whole.value_or(0);
+  t.Minutes = minutes.value_or(0);
+  t.Seconds = Whole(common::ExtractWord(3, field, CoordinateDelimiters())).value_or(0);
+  return whole && minutes;
 }
 
 bool ParseLine(std::string_view line, TConvertedChart& c, std::string& reason) {
@@ -142,6 +151,22 @@ std::string CoordinateText(double value, char positive, char otherwise) {
          (value > 0 ? positive : otherwise);
 }
 
+// Hours, minutes and seconds of a clock time; seconds that round up to 60
+// are carried, and a moment that rounds to midnight stays on its day.
+common::SexParts ClockParts(double time) {
+  common::SexParts p = common::SplitSexParts(time);
+  if (p.Seconds == 60) {
+    p.Seconds = 0;
+    ++p.Minutes;
+  }
+  if (p.Minutes == 60) {
+    p.Minutes = 0;
+    ++p.Whole;
+  }
+  if (p.Whole >= 24) p = {false, 23, 59, 59};
+  return p;
+}
+
 std::string ZoneText(double zone) {
   const common::SexParts p = common::SplitSexParts(zone);
   std::string text = (p.Negative ? "-" : "") + Two(p.Whole) + ":" + Two(p.Minutes);
@@ -153,20 +178,21 @@ std::string ZoneText(double zone) {
 
 TConvertResult ReadZet(std::string_view content) {
   TConvertResult result;
-  for (const TTextLine& line : SplitLines(content)) {
+  const std::string text = InWindowsCodePage(content);
+  for (const TTextLine& line : SplitLines(text)) {
     if (IsBlank(line.Text)) continue;
     TConvertedChart chart;
     std::string reason;
     if (ParseLine(line.Text, chart, reason))
-      result.Charts.push_back(chart);
+      AddCheckedLine(result, chart, line.Number, line.Text);
     else
-      AddLineError(result, line.Number, line.Text, std::move(reason));
+      AddLineError(result, line.Number, line.Text, reason);
   }
   return result;
 }
 
 std::string ZetLine(const TConvertedChart& c) {
-  const common::SexParts time = common::SplitSexParts(c.Time);
+  const common::SexParts time = ClockParts(c.Time);
   std::string line = FieldText(c.Name.View());
   line += "; " + std::to_string(c.Day) + "." + std::to_string(c.Month) + "." +
           std::to_string(c.Year) + " ";

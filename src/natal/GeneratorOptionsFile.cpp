@@ -16,6 +16,9 @@ TGeneratorFileResult LoadGeneratorOptions(const std::string& fileName, TGenerato
     return {false, true, "\"" + fileName + "\" does not exist"};
   const common::TIniFile ini(fileName);
   if (!ini.LoadResult()) return {false, false, ini.LoadResult().Message};
+  if (!ini.SectionExists(kSection))
+    return {false, false,
+            "\"" + fileName + "\" is not a generator options file: it has no [Options] section"};
   for (int i = 0; i < GeneratorOptionCount; ++i)
     options.On[static_cast<std::size_t>(i)] =
         ini.ReadBool(kSection, GeneratorOptionKeys[static_cast<std::size_t>(i)], false);

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
+#include "common/AtomicFile.h"
 #include "common/IniFile.h"
 #include "natal/EvList.h"
 
@@ -229,15 +231,27 @@ std::string WriteQualifierValue(const TEvQualifier& q) {
 TEvFileResult TEvList::LoadFromFile(const std::string& fileName) {
   const common::TIniFile ini(fileName);
   if (!ini.LoadResult()) return {false, ini.LoadResult().Message};
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(fileName, ec);
   std::string optionsSection(kOptions);
+  bool hasOptions = false;
+  std::vector<TEvEntry> read;
   for (const std::string& section : ini.ReadSections()) {
     if (Upper(section) == kOptions) {
       optionsSection = section;
+      hasOptions = true;
       continue;
     }
     TEvEntry entry;
-    if (ReadEvent(ini, section, entry)) entries_.push_back(std::move(entry));
+    if (ReadEvent(ini, section, entry)) read.push_back(std::move(entry));
   }
+  // Any text file reads as an INI file; one without a single section of a
+  // model is some other file, not a model of no events.
+  if (exists && !hasOptions && read.empty())
+    return {false,
+            "\"" + fileName +
+                "\" is not a model file: it has neither an [OPTIONS] section nor an event section"};
+  for (TEvEntry& entry : read) entries_.push_back(std::move(entry));
   Header = ini.ReadString(optionsSection, "HEADER", "").substr(0, HeaderCapacity);
   Style = 0;
   ReadIntegerValue(ini.ReadString(optionsSection, "STYLE", ""), Style);
@@ -246,15 +260,21 @@ TEvFileResult TEvList::LoadFromFile(const std::string& fileName) {
   return {};
 }
 
-TEvFileResult TEvList::SaveToFile(const std::string& fileName) const {
+std::string ModelFileText(const TEvList& model) {
   common::TIniFile ini;
   const std::string options(kOptions);
-  ini.WriteString(options, "HEADER", std::string_view(Header).substr(0, HeaderCapacity));
-  ini.WriteString(options, "STYLE", std::to_string(Style));
-  ini.WriteString(options, "CycType", std::to_string(CycType));
-  ini.WriteString(options, "COUNT", std::to_string(Count()));
-  for (int i = 0; i < Count(); ++i) WriteEvent(ini, "Event" + std::to_string(i), Entry(i));
-  common::FileResult r = ini.SaveTo(fileName);
+  ini.WriteString(options, "HEADER",
+                  std::string_view(model.Header).substr(0, TEvList::HeaderCapacity));
+  ini.WriteString(options, "STYLE", std::to_string(model.Style));
+  ini.WriteString(options, "CycType", std::to_string(model.CycType));
+  ini.WriteString(options, "COUNT", std::to_string(model.Count()));
+  for (int i = 0; i < model.Count(); ++i)
+    WriteEvent(ini, "Event" + std::to_string(i), model.Entry(i));
+  return ini.Text();
+}
+
+TEvFileResult TEvList::SaveToFile(const std::string& fileName) const {
+  const common::FileResult r = common::WriteFileAtomically(fileName, ModelFileText(*this));
   return {r.Ok, r.Message};
 }
 

@@ -18,6 +18,17 @@
 
 namespace natal {
 
+class TEvList;
+
+// The bytes TEvList::SaveToFile writes for `model`: OPTIONS and one section
+// per event. A network file keeps their fingerprint to know its model by.
+//
+// TEvList::LoadFromFile refuses (an error, nothing added) a file that exists
+// but has neither an OPTIONS section nor a single event section: any text
+// reads as an INI file, and such a file is something other than a model. A
+// UTF-8 byte-order mark before the first section is passed over.
+std::string ModelFileText(const TEvList& model);
+
 // False (and `value` untouched) when the text is not a number of the type's
 // range. Surrounding blanks are ignored.
 bool ReadByteValue(std::string_view text, std::uint8_t& value);

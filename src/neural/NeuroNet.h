@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -118,7 +119,15 @@ class TNeuroNet {
   // Writes the summary, the activation kinds, 3, the input and hidden
   // counts and every neuron record, through a temporary file in the same
   // folder that replaces `fileName` only when complete.
-  TNetStatus SaveToFile(const std::string& fileName, const TNetSummary& summary) const;
+  // `modelTag`, when given, is stored after the neuron records (16 bytes:
+  // "NN2-FNV1" and the tag, little-endian) and ties the network to the model
+  // it was trained on; files without it are read as before.
+  TNetStatus SaveToFile(const std::string& fileName, const TNetSummary& summary,
+                        std::optional<std::uint64_t> modelTag = std::nullopt) const;
+  // The bytes SaveToFile writes; a failure when the network cannot be stored.
+  TNetStatus EncodeFile(const std::string& fileName, const TNetSummary& summary,
+                        std::optional<std::uint64_t> modelTag,
+                        std::vector<std::uint8_t>& bytes) const;
 
   // Reads a network written by SaveToFile: builds it as BuildNetwork(H, 1)
   // would (drawing the same random numbers), then takes every neuron from the
@@ -126,8 +135,13 @@ class TNeuroNet {
   // of the file and Input() is null. On failure (the message names the file
   // and what is wrong) the network, the settings and the summary are as
   // they were.
+  // A weight that is not finite or whose magnitude exceeds MaxStoredWeight
+  // makes the file damaged. `modelTag`, when given, receives the stored tag
+  // (empty for a file without one).
   TNetStatus CreateFromFile(const std::string& fileName, TNetSummary& summary,
-                            common::TRandom& random);
+                            common::TRandom& random,
+                            std::optional<std::uint64_t>* modelTag = nullptr);
+  static constexpr double MaxStoredWeight = 1e9;
 
   // --- State --------------------------------------------------------------
 

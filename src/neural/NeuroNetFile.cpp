@@ -6,15 +6,18 @@
 //   offset 81   int32     N, the inputs
 //   offset 85   int32     H, the hidden neurons
 //   offset 89             the neuron records (TNeuro): N inputs, H hidden, one output
+//   then, optionally     "NN2-FNV1" and an 8-byte tag of the model (.NN2) text
 //
 // A network of this system makes 89 + 65 N + H (44 + 21 N) + (44 + 21 H) bytes.
 
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "common/AtomicFile.h"
 #include "neural/NeuroNet.h"
@@ -25,6 +28,9 @@ namespace {
 
 constexpr std::size_t HeaderSize = TNetSummary::StoredSize + 4 + 3 * 4;  // 89
 constexpr std::uint64_t SlackBytes = 64u << 20;
+// What may follow the neuron records: the mark and the tag of the model.
+constexpr std::string_view ModelTagMark = "NN2-FNV1";
+constexpr std::size_t ModelTagSize = 16;
 
 std::string Quoted(const std::string& fileName) { return "'" + fileName + "'"; }
 
@@ -41,7 +47,19 @@ const char* NeuronKind(int layer) {
 
 }  // namespace
 
-TNetStatus TNeuroNet::SaveToFile(const std::string& fileName, const TNetSummary& summary) const {
+TNetStatus TNeuroNet::SaveToFile(const std::string& fileName, const TNetSummary& summary,
+                                 std::optional<std::uint64_t> modelTag) const {
+  std::vector<std::uint8_t> bytes;
+  if (TNetStatus st = EncodeFile(fileName, summary, modelTag, bytes); !st) return st;
+  const common::FileResult written = common::WriteFileAtomically(
+      fileName, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  if (!written) return TNetStatus::Fail(TNetErrorCode::FileWrite, written.Message);
+  return TNetStatus::Success();
+}
+
+TNetStatus TNeuroNet::EncodeFile(const std::string& fileName, const TNetSummary& summary,
+                                 std::optional<std::uint64_t> modelTag,
+                                 std::vector<std::uint8_t>& bytes) const {
   // The file keeps N and H only; refuse what could not be read back as written.
   if (layerCount_ != 3 || layers_[2].size != 1) {
     return TNetStatus::Fail(TNetErrorCode::InvalidArgument,
@@ -74,15 +92,19 @@ TNetStatus TNeuroNet::SaveToFile(const std::string& fileName, const TNetSummary&
   for (int layer = 1; layer <= 3; ++layer) {
     for (int j = 1; j <= layers_[layer - 1].size; ++j) GetNeuro(layer, j).SaveToStream(out);
   }
-  const std::vector<std::uint8_t>& bytes = out.Bytes();
-  const common::FileResult written = common::WriteFileAtomically(
-      fileName, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-  if (!written) return TNetStatus::Fail(TNetErrorCode::FileWrite, written.Message);
+  if (modelTag) {
+    std::uint8_t tag[ModelTagSize];
+    std::memcpy(tag, ModelTagMark.data(), ModelTagMark.size());
+    for (int i = 0; i < 8; ++i) tag[8 + i] = static_cast<std::uint8_t>(*modelTag >> (8 * i));
+    out.Write(tag);
+  }
+  bytes = out.Bytes();
   return TNetStatus::Success();
 }
 
 TNetStatus TNeuroNet::CreateFromFile(const std::string& fileName, TNetSummary& summary,
-                                     common::TRandom& random) {
+                                     common::TRandom& random,
+                                     std::optional<std::uint64_t>* modelTag) {
   const auto fail = [&](TNetErrorCode code, const std::string& what) {
     return TNetStatus::Fail(code, "network file " + Quoted(fileName) + ": " + what);
   };
@@ -142,6 +164,16 @@ TNetStatus TNeuroNet::CreateFromFile(const std::string& fileName, TNetSummary& s
   TNeuroNet fresh(3, &counter, *settings_);
   if (TNetStatus st = fresh.BuildNetwork(h, 1, random); !st) return fail(st.Code, st.Message);
   if (TNetStatus st = fresh.LoadNeurons(in, fileName); !st) return st;
+  std::optional<std::uint64_t> tag;
+  if (in.Remaining() == ModelTagSize) {
+    std::uint8_t bytes[ModelTagSize];
+    if (in.Read(bytes) && std::memcmp(bytes, ModelTagMark.data(), ModelTagMark.size()) == 0) {
+      std::uint64_t v = 0;
+      for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(bytes[8 + i]) << (8 * i);
+      tag = v;
+    }
+  }
+  if (modelTag) *modelTag = tag;
   fresh.input_ = nullptr;
   fresh.kernel_ = kernel_;
 
@@ -164,6 +196,12 @@ TNetStatus TNeuroNet::LoadNeurons(TByteReader& in, const std::string& fileName) 
       }
       for (int s = 0; s < neuro.ConnectionCount; ++s) {
         const TConnection& c = neuro.Connections[s];
+        if (c.Active == 1 && !(std::fabs(c.Weight) <= MaxStoredWeight)) {
+          return TNetStatus::Fail(TNetErrorCode::DamagedFile,
+                                  where + "connection " + std::to_string(s + 1) +
+                                      " has the weight " + std::to_string(c.Weight) +
+                                      ", not a number of magnitude at most 1e9");
+        }
         if (c.Active == 1 && !ValidSource(layer, c)) {
           return TNetStatus::Fail(TNetErrorCode::DamagedFile,
                                   where + "connection " + std::to_string(s + 1) +

@@ -7,6 +7,7 @@
 
 #include "astro/AstroChart.h"
 #include "astro/Houses.h"
+#include "common/Answer.h"
 #include "common/CodePages.h"
 #include "common/Json.h"
 
@@ -27,15 +28,15 @@ void JsonList(std::ostream& os, const common::TVelDoubleList& list) {
 }
 
 std::string Fixed(double x, int decimals) {
+  if (common::IsNoAnswer(x)) return common::NoAnswerText;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
   return buf;
 }
 
 std::string Percent41(double fraction) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%4.1f%%", 100 * fraction);
-  return buf;
+  const std::string number = common::AnswerText(fraction, "%4.1f", 100);
+  return common::IsNoAnswer(100 * fraction) ? number : number + "%";
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ std::string StudyJson(const TStudy& s, const TRunFigures& run) {
   std::ostringstream os;
   auto field = [&](const char* name, double v) {
     os << '"' << name << "\":";
-    JsonNumber(os, v);
+    JsonNumber(os, common::IsNoAnswer(v) ? std::nan("") : v);
     os << ',';
   };
   os << '{';
@@ -142,7 +143,7 @@ std::string AnalysisJson(const TStudy& study) {
     JsonString(os, common::Win1251ToUtf8(study.FAnalysisCharts[i].Name.View()));
     os << ",\"points\":";
     const double w = study.FAnalysisWeights.Items(static_cast<int>(i));
-    JsonNumber(os, w == common::NotComputed ? std::nan("") : 100 * w);
+    JsonNumber(os, common::IsNoAnswer(w) ? std::nan("") : 100 * w);
     os << '}';
   }
   os << (study.FAnalysisCharts.empty() ? "]\n" : "\n]\n");

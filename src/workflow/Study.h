@@ -180,8 +180,10 @@ std::string LearningFinishedMessage(double testReliabilityPercent);
 // "The learning process is finished.The learning reliability is " + "%5.1f" + "%".
 std::string LearningThresholdMessage(double learningReliabilityPercent);
 
-// Outcome of writing or reading a network pair (.NN1 network, .NN2 model);
-// the message names the file and the fault.
+// Outcome of writing or reading a network pair (.NN1 network, .NN2 model):
+// when !Ok the message names the file and the fault; when Ok it may hold a
+// note for the user (an old network file read without its model's
+// fingerprint) or be empty.
 using TNetFileResult = TOperationResult;
 
 // The file name with its extension replaced by `extension` (".NN1"), or
@@ -438,7 +440,8 @@ class TStudy {
   // from its header) and the model of name.NN2; "N Hidden" shows the
   // network's hidden count; group outputs back to 0. On failure (a file
   // missing or damaged, or a model whose event count is not the network's
-  // input count) the study keeps its network, model and settings.
+  // input count, or a model other than the one the network file names by
+  // its fingerprint) the study keeps its network, model and settings.
   TNetFileResult ReadNN(const std::string& fileName);
   // "Summary input weights": per event its text and the network's answer
   // for that event alone, largest first. Empty without a network.

@@ -5,6 +5,7 @@
 
 #include "astro/AstroChart.h"
 #include "astro/TimeScales.h"
+#include "common/Answer.h"
 #include "workflow/Breather.h"
 #include "workflow/BusyScope.h"
 #include "workflow/OrderedParallel.h"
@@ -78,9 +79,10 @@ std::vector<std::string> TStudy::AnalysisLines() const {
   for (std::size_t i = 0; i < FAnalysisCharts.size(); ++i) {
     std::string line = FAnalysisCharts[i].Name.Str() + "  WEIGHT=";
     if (line.size() > kAnalysisNameLimit) line.resize(kAnalysisNameLimit);
-    char number[64];
-    std::snprintf(number, sizeof number, "%.2f", 100 * FAnalysisWeights.Items(static_cast<int>(i)));
-    lines.push_back(line + number + " points");
+    const double answer = FAnalysisWeights.Items(static_cast<int>(i));
+    lines.push_back(line + (common::IsNoAnswer(answer)
+                                ? std::string(common::NoAnswerText)
+                                : common::AnswerText(answer, "%.2f", 100) + " points"));
   }
   return lines;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/Answer.h"
 #include "workflow/Breather.h"
 #include "workflow/BusyScope.h"
 #include "workflow/NatalPersonInput.h"
@@ -19,9 +20,8 @@ namespace workflow {
 namespace {
 
 std::string ReliabilityText(const char* label, double fraction) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%s%4.1f%%", label, 100 * fraction);
-  return text;
+  if (common::IsNoAnswer(100 * fraction)) return std::string(label) + common::NoAnswerText;
+  return label + common::AnswerText(fraction, "%4.1f", 100) + "%";
 }
 
 // Clears FLearning however the run ends.
@@ -227,9 +227,9 @@ void TStudy::UpdateReliability() {
 }
 
 std::string TStudy::AverageText(TGroup group) const {
-  char text[96];
-  std::snprintf(text, sizeof text, "Av \"YES\"=%.2f points", 100 * GroupAverage(group));
-  return text;
+  const double average = GroupAverage(group);
+  if (common::IsNoAnswer(100 * average)) return std::string("Av \"YES\"=") + common::NoAnswerText;
+  return "Av \"YES\"=" + common::AnswerText(average, "%.2f", 100) + " points";
 }
 
 std::string TStudy::LearningReliabilityText() const {

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "common/AtomicFile.h"
+#include "common/Hash.h"
 #include "natal/EventText.h"
+#include "natal/ModelFile.h"
 #include "neural/Input.h"
 #include "workflow/Study.h"
 
@@ -29,11 +33,21 @@ TNetFileResult TStudy::WriteNN(const std::string& fileName, const TStudyCallback
   if (!FNet) return Fail("there is no network to write");
   if (GroupsStale()) return Fail(StaleGroupsMessage);
   ComputeDontKnowLevel(callbacks);
+  if (fileName.empty()) return Fail("no file name for the network");
   const std::string netFile = WithExtension(fileName, ".NN1");
-  if (const neural::TNetStatus status = FNet->SaveToFile(netFile, FSummary); !status)
+  const std::string modelFile = WithExtension(fileName, ".NN2");
+  // Both files are written completely before either replaces an old one,
+  // and the network carries the fingerprint of the model text beside it.
+  const std::string modelText = natal::ModelFileText(FModel);
+  std::vector<std::uint8_t> netBytes;
+  if (const neural::TNetStatus status =
+          FNet->EncodeFile(netFile, FSummary, common::Fnv1a64(modelText), netBytes);
+      !status)
     return Fail(status.Message);
-  if (const natal::TEvFileResult r = FModel.SaveToFile(WithExtension(fileName, ".NN2")); !r)
-    return Fail(r.Message);
+  const common::FileContent files[] = {
+      {netFile, {reinterpret_cast<const char*>(netBytes.data()), netBytes.size()}},
+      {modelFile, modelText}};
+  if (const common::FileResult r = common::WriteFilesAtomically(files); !r) return Fail(r.Message);
   return {};
 }
 
@@ -49,8 +63,27 @@ TNetFileResult TStudy::ReadNN(const std::string& fileName) {
   const neural::TNetSettings settingsBefore = FSettings;
   auto net = std::make_unique<neural::TNeuroNet>(3, nullptr, FSettings);
   neural::TNetSummary summary = FSummary;
-  if (const neural::TNetStatus status = net->CreateFromFile(netFile, summary, FRandom); !status)
+  std::optional<std::uint64_t> modelTag;
+  if (const neural::TNetStatus status = net->CreateFromFile(netFile, summary, FRandom, &modelTag);
+      !status)
     return Fail(status.Message);
+  std::string note;
+  if (modelTag) {
+    std::string modelText;
+    bool missing = false;
+    if (const common::FileResult r = common::ReadWholeFile(modelFile, modelText, missing); !r) {
+      FSettings = settingsBefore;
+      return Fail(r.Message);
+    }
+    if (common::Fnv1a64(modelText) != *modelTag) {
+      FSettings = settingsBefore;
+      return Fail(modelFile + ": not the model the network " + netFile +
+                  " was trained on (the model file was changed or belongs to another network)");
+    }
+  } else {
+    note = netFile + " was written without the fingerprint of its model: the model " + modelFile +
+           " is checked only by its number of events";
+  }
   natal::TEvList model;
   if (const natal::TEvFileResult r = model.LoadFromFile(modelFile); !r) {
     FSettings = settingsBefore;
@@ -67,7 +100,7 @@ TNetFileResult TStudy::ReadNN(const std::string& fileName) {
   FSummary = summary;
   FOptions.HiddenCount = FNet->LayerSize(2);
   ResetGroupOutputs();
-  return {};
+  return {true, std::move(note)};
 }
 
 common::TVelDoubleAndStringList TStudy::InputWeights() {

@@ -216,7 +216,7 @@ TEST(VellmarDosReader, ConvertsTheDosCodePageAndSkipsBadLines) {
 
   TBDFileLoader loader;
   ASSERT_TRUE(OpenChartFile(loader, dir.File("d.ddd"), ChartKindVellmarDos));
-  EXPECT_EQ(ChartFileRecordCount(loader), 4u);  // non-empty lines
+  EXPECT_EQ(ChartFileRecordCount(loader), 4u);  // lines that are not blank
 
   std::vector<std::pair<int, std::size_t>> results;  // result, line
   std::vector<TChartRecord> records;
@@ -228,7 +228,7 @@ TEST(VellmarDosReader, ConvertsTheDosCodePageAndSkipsBadLines) {
   }
   CloseChartFile(loader);
   const std::vector<std::pair<int, std::size_t>> expected = {
-      {ReadOk, 1}, {ReadBadLine, 2}, {ReadBadLine, 3}, {ReadOk, 4}, {ReadOk, 5}};
+      {ReadOk, 1}, {ReadBadLine, 2}, {ReadOk, 4}, {ReadOk, 5}};  // the blank line 3 is no record
   EXPECT_EQ(results, expected);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].Name.View(), "\xCF\xE5\xF2\xF0");
@@ -276,7 +276,10 @@ TEST(BinaryReaders, TruncatedLastRecordIsResult1AndReadingStops) {
     std::vector<int> results;
     while (!ChartFileEof(loader) && results.size() < 10)
       results.push_back(ReadChartRecord(loader, r));
-    EXPECT_EQ(results, (std::vector<int>{ReadOk, ReadOk, ReadIoError}));
+    // Quintara bytes are no Tarvex chart: whole records there are refused
+    // for their fields, which is not the end of reading.
+    const int whole = k.size == 227 ? ReadBadRecord : ReadOk;
+    EXPECT_EQ(results, (std::vector<int>{whole, whole, ReadIoError}));
     EXPECT_EQ(ChartFilePosition(loader), 3u);
     EXPECT_EQ(ReadChartRecord(loader, r), ReadIoError);  // reading past the end stays an error
   }
@@ -367,13 +370,63 @@ TEST(ChartFileOpen, RandomBytesInEveryFormatReadWithinBounds) {
         const std::size_t size = kind == ChartKindQuintara ? 369
                                  : kind == ChartKindTarvex ? 227
                                                            : 228;
-        EXPECT_EQ(c.Records.size(), bytes.size() / size);
-        EXPECT_EQ(c.Unread.size(), bytes.size() % size ? 1u : 0u);
+        // Every whole record is read or refused for its fields; random
+        // fields are practically never a possible chart.
+        std::size_t refused = 0;
+        for (const TUnreadRecord& u : c.Unread) refused += u.Result == ReadBadRecord ? 1 : 0;
+        EXPECT_EQ(c.Records.size() + refused, bytes.size() / size);
+        EXPECT_LE(c.Records.size(), 1u);
+        EXPECT_EQ(c.Unread.size() - refused, bytes.size() % size ? 1u : 0u);
       } else {
         EXPECT_FALSE(c.Unread.empty());
       }
     }
   }
+}
+
+TEST(ChartFileFields, ImpossibleRecordsAreUnreadWithTheirReasonAndReadingGoesOn) {
+  struct Case {
+    const char* what;
+    void (*spoil)(TChartRecord&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"month", [](TChartRecord& r) { r.Month = -27715; }, "month -27715"},
+      {"day", [](TChartRecord& r) { r.Day = 30, r.Month = 2; }, "day 30"},
+      {"time", [](TChartRecord& r) { r.Time = 30.9999; }, "time"},
+      {"time not a number", [](TChartRecord& r) { r.Time = std::nan(""); }, "time is not a number"},
+      {"zone", [](TChartRecord& r) { r.Zone = -5e138; }, "zone"},
+      {"latitude", [](TChartRecord& r) { r.Latitude = 200; }, "latitude"},
+      {"longitude", [](TChartRecord& r) { r.Longitude = 500; }, "longitude"},
+      {"minutes", [](TChartRecord& r) { r.Latitude = 55.75; }, "minutes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    TChartRecord bad = SampleRecord("Bad");
+    c.spoil(bad);
+    const TChartRecord good = SampleRecord("Good");
+    WriteFile(dir.File("c.qnt"), AsString(StoreChartRecord(good)) +
+                                     AsString(StoreChartRecord(bad)) +
+                                     AsString(StoreChartRecord(good)));
+    const TChartFileContents contents = ReadChartFile(dir.File("c.qnt"));
+    ASSERT_EQ(contents.Status, ChartFileStatus::Ok);
+    EXPECT_EQ(contents.Records.size(), 2u);
+    ASSERT_EQ(contents.Unread.size(), 1u);
+    EXPECT_EQ(contents.Unread[0].Position, 2u);
+    EXPECT_EQ(contents.Unread[0].Result, ReadBadRecord);
+    EXPECT_NE(contents.Unread[0].Reason.find(c.reason), std::string::npos)
+        << contents.Unread[0].Reason;
+  }
+}
+
+TEST(VellmarDosReader, BlankLinesAreNoRecords) {
+  TempDir dir;
+  WriteFile(dir.File("d.ddd"), "A 1.1.2000\r\n  \r\nB 2.2.2002\r\n\r\n\r\n");
+  const TChartFileContents c = ReadChartFile(dir.File("d.ddd"));
+  ASSERT_EQ(c.Status, ChartFileStatus::Ok);
+  EXPECT_EQ(c.Records.size(), 2u);
+  EXPECT_TRUE(c.Unread.empty()) << "a trailing blank line is common, not an error";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
 
@@ -122,6 +124,17 @@ TEST(WriteChartFile, VellmarWindowsFileReadAndWrittenAgainKeepsItsBytes) {
   for (std::size_t i = 0; i < rec.size(); ++i) rec[i] = static_cast<char>(i * 13 + 1);
   rec[22] = 10;
   rec[125] = 40;
+  // The birth data must be a possible chart; everything else is a pattern.
+  const auto put = [&rec](std::size_t at, auto value) {
+    std::memcpy(rec.data() + at, &value, sizeof value);
+  };
+  put(0, std::int16_t{1960});
+  put(2, std::int16_t{3});
+  put(4, std::int16_t{5});
+  put(6, 12.3045);
+  put(14, -5.3);
+  put(101, 40.4251);
+  put(109, -74.0023);
   TempDir dir;
   WriteFile(dir.File("in.wdd"), rec + rec);
   const TChartFileContents got = ReadChartFile(dir.File("in.wdd"));

@@ -32,7 +32,6 @@ TEST(ChartsCommand, JsonHoldsTheStoredValuesAndUtf8Texts) {
   a.Longitude = -37.37;
   chartdata::TChartRecord b = SampleRecord("tab\there");
   b.Year = -44;
-  b.Time = std::numeric_limits<double>::quiet_NaN();
   b.Place.Assign("");
   WriteFile(dir.File("c.qnt"),
             AsString(chartdata::StoreChartRecord(a)) + AsString(chartdata::StoreChartRecord(b)));
@@ -45,7 +44,7 @@ TEST(ChartsCommand, JsonHoldsTheStoredValuesAndUtf8Texts) {
       "[\n"
       "  {\"Name\":\"Иван \\\"Ваня\\\"\\\\\",\"Year\":1960,\"Month\":3,\"Day\":5,\"Time\":12.3045,"
       "\"Zone\":-5.3,\"Place\":\"Москва\",\"Latitude\":55.45,\"Longitude\":-37.37},\n"
-      "  {\"Name\":\"tab\\there\",\"Year\":-44,\"Month\":3,\"Day\":5,\"Time\":null,"
+      "  {\"Name\":\"tab\\there\",\"Year\":-44,\"Month\":3,\"Day\":5,\"Time\":12.15,"
       "\"Zone\":3,\"Place\":\"\",\"Latitude\":55.45,\"Longitude\":37.37}\n"
       "]\n");
 }

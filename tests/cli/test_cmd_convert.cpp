@@ -68,6 +68,11 @@ TEST_F(ConvertCommand, CsvWithQuotedCommasToZet) {
 TEST_F(ConvertCommand, SolarFireRecordVariantFromSizeOrFrom) {
   std::string record(115, '\0');
   record.replace(0, 4, "Anna");
+  for (const auto& [at, value] :
+       {std::pair{83, 5}, std::pair{85, 3}, std::pair{87, 1960}}) {  // 5 March 1960
+    record[at] = static_cast<char>(value & 0xFF);
+    record[at + 1] = static_cast<char>(value >> 8);
+  }
   Write("a.cht", [&] {
     std::string s;
     for (int i = 0; i < 28; ++i) s += record;  // 3220 bytes: only 115 divides
@@ -86,10 +91,13 @@ TEST_F(ConvertCommand, SolarFireRecordVariantFromSizeOrFrom) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("give --from sf12, sf34 or sf5"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(File("b.qnt")));
+  // Read as sf34 (the first record is the header): 22 records, none of them
+  // a possible chart, so nothing is written.
   r = Kestrova({"convert", File("b.cht"), "--from", "sf34", "--to", File("b.qnt")});
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "22 charts written to " + File("b.qnt") + "\n");  // the first record is the header
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("record 23: month 0 is outside 1..12"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no chart was read"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(File("b.qnt")));
 }
 
 TEST_F(ConvertCommand, QuickChartToVellmarDosInUniversalTime) {
@@ -128,10 +136,11 @@ TEST_F(ConvertCommand, JsonReport) {
   Write("in.ddd", "A 1.1.2000\r\nbad x.1.2000\r\n");
   const CliRun r = Kestrova({"convert", File("in.ddd"), "--to", File("out.wdd"), "--json"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "{\"input\":\"" + File("in.ddd") + "\",\"from\":\"ddd\",\"output\":\"" +
-                       File("out.wdd") +
-                       "\",\"written\":1,\"unread\":[{\"line\":2,\"reason\":\"not a chart "
-                       "line\",\"text\":\"\"}]}\n");
+  EXPECT_EQ(r.out,
+            "{\"input\":\"" + File("in.ddd") + "\",\"from\":\"ddd\",\"output\":\"" +
+                File("out.wdd") +
+                "\",\"written\":1,\"deleted\":0,\"unread\":[{\"line\":2,\"reason\":\"not a chart "
+                "line\",\"text\":\"\"}]}\n");
   EXPECT_EQ(std::filesystem::file_size(File("out.wdd")), 228u);
 }
 
@@ -150,7 +159,7 @@ TEST_F(ConvertCommand, BadUsageIsOneLineAndExitCodeTwo) {
        "unknown input format \"xyz\""},
       {{"convert", File("in.dat"), "--to", File("o.qnt")}, "cannot tell the format"},
       {{"convert", File("missing.zbs"), "--to", File("o.qnt")}, "missing.zbs"},
-      {{"convert", File("missing.qnt"), "--to", File("o.zbs")}, "cannot open"},
+      {{"convert", File("missing.qnt"), "--to", File("o.zbs")}, "does not exist"},
       {{"convert", File("in.zbs"), "--to", File("no/such/dir/o.qnt")}, "o.qnt"},
   };
   for (const auto& c : cases) {

@@ -60,7 +60,7 @@ TEST_F(StudyCommand, BadInputGivesOneLineAndCodeTwo) {
       {{"--charts", charts, "--model", model, "--test-percent", "0"},
        "--test-percent expects a whole number from 1 to 95"},
       {{"--charts", charts, "--model", model, "--seed", "-3"}, "--seed expects a whole number"},
-      {{"--charts", charts, "--model", dir.File("none.HYP")}, "none.HYP: no such model file"},
+      {{"--charts", charts, "--model", dir.File("none.HYP")}, "none.HYP\" does not exist"},
       {{"--charts", dir.File("c.txt"), "--model", model}, "c.txt"},
       {{"--charts", dir.File("ten.qnt"), "--model", model},
        "more than 10 charts and a model of more than 5 events; got 10 charts and 12 events"},

@@ -240,6 +240,19 @@ TEST_F(GeneratorFileTest, OptionsRoundTripAndMissingKeysAreOff) {
         << GeneratorOptionKeys[static_cast<std::size_t>(i)];
 }
 
+TEST_F(GeneratorFileTest, AFileWithoutItsOptionsSectionIsRefused) {
+  for (const char* content : {"", "random bytes \x01\x02", "[Other]\nActiveGeo=1\n"}) {
+    SCOPED_TRACE(content);
+    std::ofstream(Path("bad.natal_events"), std::ios::binary) << content;
+    TGeneratorOptions o;
+    const TGeneratorFileResult r = LoadGeneratorOptions(Path("bad.natal_events"), o);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Missing);
+    EXPECT_NE(r.Message.find("[Options]"), std::string::npos) << r.Message;
+    EXPECT_EQ(o, TGeneratorOptions{}) << "the options are left as they were";
+  }
+}
+
 TEST_F(GeneratorFileTest, MissingFileLeavesTheOptions) {
   TGeneratorOptions o;
   const TGeneratorFileResult r = LoadGeneratorOptions(Path("NatModel.$$$"), o);

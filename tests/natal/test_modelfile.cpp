@@ -266,6 +266,43 @@ TEST_F(ModelFileTest, MissingFileReadsAsEmpty) {
   EXPECT_EQ(list.CycType, 1);
 }
 
+TEST_F(ModelFileTest, AFileWithoutAModelSectionIsNoModel) {
+  TEvList model = EveryKind();
+  ASSERT_TRUE(model.SaveToFile(Path("m.HYP")));
+  const std::string text = Read(Path("m.HYP"));
+  const struct {
+    const char* name;
+    std::string content;
+    int events;  // -1: refused
+  } cases[] = {
+      {"a password file", "root:x:0:0:root:/root:/bin/bash\nbin:x:1:1::/:\n", -1},
+      {"binary bytes", std::string("\x00\x01\xFF\x10[\x00", 6), -1},
+      {"an empty file", "", -1},
+      {"a section of something else", "[Other]\nkey=1\n", -1},
+      {"only the options", "[OPTIONS]\nHEADER=h\n", 0},
+      {"one event without options", "[E]\n_H=\n_T=0\n", 1},
+      {"a byte-order mark before the model", "\xEF\xBB\xBF" + text, 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("case.HYP", c.content);
+    TEvList list;
+    list.Add(TEvRecord::Default(ekTerm), "", 1);
+    list.Header = "kept";
+    const TEvFileResult r = list.LoadFromFile(path);
+    if (c.events < 0) {
+      EXPECT_FALSE(r.Ok);
+      EXPECT_NE(r.Message.find("not a model file"), std::string::npos) << r.Message;
+      EXPECT_EQ(list.Count(), 1);
+      EXPECT_EQ(list.Header, "kept");
+    } else {
+      ASSERT_TRUE(r.Ok) << r.Message;
+      EXPECT_EQ(list.Count(), 1 + c.events);
+      if (c.events == 24) EXPECT_EQ(list.Header, "Every kind") << "the mark hid [OPTIONS]";
+    }
+  }
+}
+
 TEST_F(ModelFileTest, SavingTwoEventsOverFiveLeavesExactlyThem) {
   TEvList five;
   for (int i = 0; i < 5; ++i) five.Add(TEvRecord::Default(ekVoidOfCourse), "", 1);

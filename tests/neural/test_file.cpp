@@ -6,8 +6,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "NetTestSupport.h"
 #include "neural/ByteIO.h"
@@ -247,6 +249,14 @@ TEST(NetworkFile, DamagedFilesAreRefusedWithoutHarm) {
        TNetErrorCode::DamagedFile, "comes from neuron 3 of layer 1"},
       {"unknown hidden kind", [](auto& b) { b[73] = 9; }, TNetErrorCode::DamagedFile,
        "activation kind 9 of the hidden layer"},
+      {"a weight that is not a number", [](auto& b) { PutF64(b.data() + 219 + 44, std::nan("")); },
+       TNetErrorCode::DamagedFile,
+       "hidden neuron 1 (layer 2, byte 219): connection 1 has the weight nan"},
+      {"an infinite weight", [](auto& b) { PutF64(b.data() + 477 + 44 + 21, -HUGE_VAL); },
+       TNetErrorCode::DamagedFile,
+       "output neuron 1 (layer 3, byte 477): connection 2 has the weight -inf"},
+      {"a huge weight", [](auto& b) { PutF64(b.data() + 305 + 44 + 21, 1e12); },
+       TNetErrorCode::DamagedFile, "hidden neuron 2 (layer 2, byte 305): connection 2"},
   };
 
   TNetSettings settings;
@@ -341,6 +351,34 @@ TEST(NetworkFile, OnlyNetworksThatCanBeReadBackAreWritten) {
   ASSERT_TRUE(wide.BuildLayers(sizes, capacities).Ok());
   EXPECT_EQ(wide.SaveToFile(folder.File("x.NN1"), {}).Code, TNetErrorCode::InvalidArgument);
   EXPECT_EQ(folder.EntryCount(), 0);
+}
+
+TEST(NetworkFile, TheModelTagFollowsTheRecordsAndOldFilesReadWithout) {
+  TempFolder folder;
+  TNetSettings settings;
+  const TNeuroNet net = TrainedNet(settings);
+  const std::string tagged = folder.File("tagged.NN1");
+  const std::string plain = folder.File("plain.NN1");
+  ASSERT_TRUE(net.SaveToFile(tagged, SampleSummary(), 0x0123456789ABCDEFull).Ok());
+  ASSERT_TRUE(net.SaveToFile(plain, SampleSummary()).Ok());
+  const std::vector<std::uint8_t> bytes = ReadBytes(tagged);
+  ASSERT_EQ(bytes.size(), 584u + 16u);
+  EXPECT_EQ(std::string(bytes.begin() + 584, bytes.begin() + 592), "NN2-FNV1");
+  EXPECT_EQ(bytes[592], 0xEF) << "little-endian";
+  EXPECT_EQ(ReadBytes(plain).size(), 584u) << "the layout of files without a tag is unchanged";
+
+  for (const auto& [path, expected] :
+       {std::pair{tagged, std::optional<std::uint64_t>(0x0123456789ABCDEFull)},
+        std::pair{plain, std::optional<std::uint64_t>()}}) {
+    TNetSettings readSettings;
+    TNeuroNet read(3, nullptr, readSettings);
+    TNetSummary summary;
+    common::TRandom random(1);
+    std::optional<std::uint64_t> tag = 7;
+    ASSERT_TRUE(read.CreateFromFile(path, summary, random, &tag).Ok());
+    EXPECT_EQ(tag, expected);
+    EXPECT_EQ(AllNeurons(read), AllNeurons(net));
+  }
 }
 
 }  // namespace

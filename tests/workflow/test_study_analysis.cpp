@@ -100,7 +100,7 @@ TEST(AnalysisList, LinesHoldNameAndPointsAndAnswersNeedANetwork) {
   const auto lines = s.AnalysisLines();
   // The longest name a chart holds (100) with "  WEIGHT=" fills the 109 characters exactly.
   EXPECT_EQ(lines[0], std::string(100, 'x') + "  WEIGHT=12.34 points");
-  EXPECT_EQ(lines[1], "short  WEIGHT=1000000000000.00 points");
+  EXPECT_EQ(lines[1], "short  WEIGHT=no answer");  // never the missing-answer mark as a number
 
   s.Analyze();  // no network: nothing changes
   EXPECT_EQ(s.FAnalysisWeights.Items(0), 0.1234);

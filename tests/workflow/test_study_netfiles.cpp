@@ -4,8 +4,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
+#include "../support/FileSizeLimit.h"
 #include "StudyFixtures.h"
+#include "natal/ModelFile.h"
+#include "workflow/Report.h"
 #include "workflow/Study.h"
 
 namespace {
@@ -96,6 +100,98 @@ TEST(NetworkFiles, FailedReadKeepsTheStudysNetworkAndModel) {
   ASSERT_TRUE(three.SaveToFile(dir.File("odd.NN2")));
   EXPECT_FALSE(r.ReadNN(dir.File("odd")));
   EXPECT_EQ(r.FNet.get(), before);
+}
+
+std::string Bytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(NetworkFiles, ADiskThatFillsBetweenTheTwoFilesKeepsTheOldPair) {
+  ScratchDir dir;
+  TStudy s(4);
+  s.FModel = SignModel(astro::ObjMoon);
+  s.FOptions.HiddenCount = 7;
+  s.RebuildNetwork();
+  ASSERT_TRUE(s.WriteNN(dir.File("pair")));
+  const std::string oldNetwork = Bytes(dir.File("pair.NN1"));
+  const std::string oldModel = Bytes(dir.File("pair.NN2"));
+
+  // A smaller network of a larger model (long comments): its network file
+  // (about 2 300 bytes) fits under the limit, its model file does not.
+  for (int i = 1; i <= 12; ++i) s.FModel.Add(InSign(astro::ObjSun, i), std::string(250, 'c'));
+  s.FOptions.HiddenCount = 1;
+  s.RebuildNetwork();
+  const std::size_t modelSize = natal::ModelFileText(s.FModel).size();
+  ASSERT_GT(modelSize, 5000u);
+  workflow::TNetFileResult r;
+  {
+    testing_support::ScopedFileSizeLimit full(modelSize - 500);
+    ASSERT_TRUE(full.Ok());
+    r = s.WriteNN(dir.File("pair"));
+  }
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.Message.find("pair.NN2"), std::string::npos) << r.Message;
+  EXPECT_EQ(Bytes(dir.File("pair.NN1")), oldNetwork);
+  EXPECT_EQ(Bytes(dir.File("pair.NN2")), oldModel);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
+      << "no temporary file left";
+
+  TStudy back;
+  ASSERT_TRUE(back.ReadNN(dir.File("pair")));
+  EXPECT_EQ(back.FModel.Count(), 12);
+  EXPECT_EQ(back.FNet->LayerSize(2), 7);
+}
+
+TEST(NetworkFiles, ANetworkRefusesAModelItWasNotTrainedOn) {
+  ScratchDir dir;
+  TStudy s;
+  s.FModel = SignModel(astro::ObjMoon);
+  s.RebuildNetwork();
+  ASSERT_TRUE(s.WriteNN(dir.File("moon")));
+  ASSERT_TRUE(SignModel(astro::ObjSun).SaveToFile(dir.File("moon.NN2")));  // 12 events too
+
+  TStudy r;
+  r.FModel = SignModel(astro::ObjMars);
+  const std::vector<std::string> before = r.ModelLines();
+  const auto refused = r.ReadNN(dir.File("moon"));
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.Message.find("not the model the network"), std::string::npos)
+      << refused.Message;
+  EXPECT_EQ(r.ModelLines(), before);
+
+  // A network file of an older version has no fingerprint: read, with a note.
+  ASSERT_TRUE(s.WriteNN(dir.File("old")));
+  std::string network = Bytes(dir.File("old.NN1"));
+  network.resize(network.size() - 16);
+  std::ofstream(dir.File("old.NN1"), std::ios::binary) << network;
+  const auto old = r.ReadNN(dir.File("old"));
+  ASSERT_TRUE(old) << old.Message;
+  EXPECT_NE(old.Message.find("without the fingerprint"), std::string::npos) << old.Message;
+}
+
+TEST(NetworkFiles, AMissingAnswerIsNoNumberInAnyText) {
+  TStudy s;
+  s.FAnalysisCharts = DailyCharts(2);
+  s.FAnalysisCharts[0].Name.Assign("Unanswered");
+  s.FAnalysisCharts[1].Name.Assign("Answered");
+  s.FAnalysisWeights.Add(common::NotComputed);
+  s.FAnalysisWeights.Add(0.625);
+  const std::string text = workflow::AnalysisText(s);
+  EXPECT_EQ(text, "Unanswered  WEIGHT=no answer\nAnswered  WEIGHT=62.50 points\n");
+  const std::string json = workflow::AnalysisJson(s);
+  EXPECT_NE(json.find("\"points\":null"), std::string::npos) << json;
+
+  s.FSummary.LearnYesW = common::NotComputed;
+  s.FSummary.DontKnowLevel = common::NotComputed;
+  s.FSummary.TestReliability = common::NotComputed;
+  const std::string study = workflow::StudyText(s, {});
+  EXPECT_EQ(study.find("10000000000"), std::string::npos) << study;
+  EXPECT_NE(study.find("learning \"Yes\" no answer"), std::string::npos) << study;
+  EXPECT_NE(study.find("Test Reliability=no answer"), std::string::npos) << study;
+  EXPECT_NE(study.find("I don't know level: no answer"), std::string::npos) << study;
+  const std::string studyJson = workflow::StudyJson(s, {});
+  EXPECT_NE(studyJson.find("\"LearnYesW\":null"), std::string::npos) << studyJson;
 }
 
 TEST(Weights, InputWeightsAreTheAnswersToOneEventAloneLargestFirst) {

@@ -1,7 +1,11 @@
 #include "Args.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
+
+#include "common/AtomicFile.h"
 
 namespace cli {
 
@@ -81,6 +85,13 @@ double Args::Double(const std::string& name, double fallback) {
     return fallback;
   }
   return d;
+}
+
+std::string NotAFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "does not exist";
+  if (S_ISREG(st.st_mode)) return {};
+  return "is " + common::NotARegularFile(st.st_mode);
 }
 
 }  // namespace cli

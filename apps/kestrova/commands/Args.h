@@ -36,4 +36,9 @@ class Args {
   bool help_ = false;
 };
 
+// Empty when `path` is a regular file; otherwise what it is instead, for a
+// message after the file's name: "does not exist", "is a folder, not a file",
+// "is a device, not a regular file" ...
+std::string NotAFile(const std::string& path);
+
 }  // namespace cli

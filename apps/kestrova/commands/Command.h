@@ -33,7 +33,11 @@ struct Registrar {
 };
 
 // Runs `kestrova` with argv[1..] as args: dispatch, `--help`, exit code.
+// The exit code is 2 or more whenever standard output could not be written.
 int RunKestrova(const std::vector<std::string>& args, CommandIo& io);
+
+// `code`, or 2 with a message when io.out is in a failed state after a flush.
+int CheckedOutput(const std::string& command, int code, CommandIo& io);
 
 }  // namespace cli
 

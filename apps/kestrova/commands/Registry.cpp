@@ -46,7 +46,7 @@ int RunKestrova(const std::vector<std::string>& args, CommandIo& io) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h" || first == "help") {
     PrintHelp(io.out);
-    return 0;
+    return CheckedOutput("--help", 0, io);
   }
   if (first == "--version") {
     io.out << common::VersionLine("kestrova") << "\n";
@@ -58,12 +58,21 @@ int RunKestrova(const std::vector<std::string>& args, CommandIo& io) {
     return 2;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
+  int code = 0;
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
-      std::find(rest.begin(), rest.end(), "-h") != rest.end()) {
+      std::find(rest.begin(), rest.end(), "-h") != rest.end())
     io.out << c->usage;
-    return 0;
-  }
-  return c->run(rest, io);
+  else
+    code = c->run(rest, io);
+  return CheckedOutput(c->name, code, io);
+}
+
+int CheckedOutput(const std::string& command, int code, CommandIo& io) {
+  // A full disk or a closed pipe must not pass for a complete result.
+  io.out.flush();
+  if (io.out) return code;
+  io.err << "kestrova " << command << ": cannot write the results to standard output\n";
+  return code > 2 ? code : 2;
 }
 
 }  // namespace cli

@@ -26,7 +26,8 @@ constexpr const char* kUsage =
     "           order (a missing answer is null)\n"
     "\n"
     "The network's input noise is drawn from a fixed seed, so the same files\n"
-    "always give the same answers. Exit code: 0 done, 2 bad usage or input.\n";
+    "always give the same answers. Exit code: 0 done, 1 done without the records\n"
+    "of the chart file that could not be read, 2 bad usage or input.\n";
 
 constexpr std::uint64_t kAnalyzeSeed = 1;
 
@@ -52,6 +53,8 @@ int RunAnalyze(const std::vector<std::string>& argv, CommandIo& io) {
   if (const workflow::TNetFileResult r = study.ReadNN(*args.Value("net")); !r) {
     io.err << "kestrova analyze: " << r.Message << "\n";
     return 2;
+  } else if (!r.Message.empty()) {
+    io.err << "kestrova analyze: note: " << r.Message << "\n";
   }
   const workflow::TChartLoadResult loaded = study.LoadAnalysisCharts(*args.Value("charts"));
   if (loaded.Status != chartdata::ChartFileStatus::Ok) {
@@ -73,7 +76,7 @@ int RunAnalyze(const std::vector<std::string>& argv, CommandIo& io) {
     bar.Update(100);
   }
   io.out << (args.Has("json") ? workflow::AnalysisJson(study) : workflow::AnalysisText(study));
-  return 0;
+  return loaded.Unread > 0 ? 1 : 0;
 }
 
 }  // namespace

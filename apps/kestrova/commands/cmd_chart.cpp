@@ -14,6 +14,7 @@
 #include "Command.h"
 #include "Progress.h"
 #include "astro/AstroChart.h"
+#include "astro/BirthCheck.h"
 #include "astro/Houses.h"
 #include "astro/SwissBridge.h"
 #include "astro/TimeScales.h"
@@ -107,15 +108,6 @@ struct Moment {
   std::string error;
 };
 
-// The calendar date must exist: it comes back unchanged from its chart time
-// (so 1962-02-30 and the skipped days of October 1582 are refused).
-bool DateExists(int y, int m, int d) {
-  if (m < 1 || m > 12 || d < 1 || d > 31 || y < -99999 || y > 99999) return false;
-  const astro::TCalendarDate back = astro::ChartTimeToDate(astro::DateToChartTime(y, m, d, 12.0));
-  const int expectedYear = y == -1 ? 0 : y;  // 1 BC is written 0 on the way back
-  return back.Year == expectedYear && back.Month == m && back.Day == d;
-}
-
 Moment ParseMoment(Args& args) {
   Moment r;
   common::TBirthData& b = r.birth;
@@ -125,8 +117,8 @@ Moment ParseMoment(Args& args) {
       return r;
     }
   const std::vector<long long> date = SplitNumbers(*args.Value("date"), '-');
-  if (date.size() != 3 || !DateExists(static_cast<int>(date[0]), static_cast<int>(date[1]),
-                                      static_cast<int>(date[2]))) {
+  if (date.size() != 3 || !astro::DateExists(static_cast<int>(date[0]), static_cast<int>(date[1]),
+                                             static_cast<int>(date[2]))) {
     r.error = "--date expects an existing date YYYY-MM-DD, got \"" + *args.Value("date") + "\"";
     return r;
   }
@@ -320,7 +312,7 @@ int RunChartFile(Args& args, CommandIo& io) {
   const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;
   for (const auto& u : contents.Unread)
     io.err << kName << file << ": " << (lines ? "line " : "record ") << u.Position << ": result "
-           << u.Result << " (not computed)\n";
+           << u.Result << " (" << u.Reason << "; not computed)\n";
   io.err << kName << contents.Unread.size() << " of "
          << contents.Unread.size() + contents.Records.size() << (lines ? " lines" : " records")
          << " could not be read\n";

@@ -161,9 +161,7 @@ int RunCharts(const std::vector<std::string>& argv, CommandIo& io) {
   const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;
   for (const auto& u : contents.Unread) {
     io.err << "kestrova charts: " << file << ": " << (lines ? "line " : "record ") << u.Position
-           << ": result " << u.Result
-           << (u.Result == chartdata::ReadBadLine ? " (not a chart line)\n"
-                                                  : " (input/output error or record cut short)\n");
+           << ": result " << u.Result << " (" << u.Reason << ")\n";
   }
   io.err << "kestrova charts: " << contents.Unread.size() << " of "
          << contents.Unread.size() + contents.Records.size() << (lines ? " lines" : " records")

@@ -81,13 +81,20 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --from FORMAT   the input format (above)\n"
     "  --to OUTPUT     the file to write (required)\n"
-    "  --json          print {\"input\", \"from\", \"output\", \"written\", \"unread\"}\n"
+    "  --json          print {\"input\", \"from\", \"output\", \"written\", \"deleted\",\n"
+    "                  \"unread\"}\n"
     "\n"
-    "Lines and records that cannot be read are listed on standard error with\n"
-    "their line or record number and skipped. Standard output gets the number of\n"
-    "charts written. Exit code: 0 when everything was read, 1 when some lines\n"
-    "or records were skipped (the rest is written), 2 on bad usage or when INPUT\n"
-    "cannot be read or OUTPUT cannot be written.\n";
+    "Lines and records that cannot be read, or whose fields cannot be a chart\n"
+    "(month 13, day 31 of February, time 30:99, latitude beyond 90, longitude\n"
+    "beyond 180, zone beyond 14 hours, year beyond -9999..9999), are listed on\n"
+    "standard error with their line or record number and skipped. Deleted\n"
+    "records of a Quintara or Vellmar Windows file are left out and counted.\n"
+    "Zet, Solar Fire text and Quick Chart files in UTF-8 are recognised and\n"
+    "decoded; otherwise they are read in the Windows Cyrillic code page.\n"
+    "Standard output gets the number of charts written. Exit code: 0 when\n"
+    "everything was read, 1 when some lines or records were skipped (the rest is\n"
+    "written), 2 on bad usage, when INPUT cannot be read or holds no chart (OUTPUT\n"
+    "is then left as it was) or when OUTPUT cannot be written.\n";
 
 using converter::TInputFormat;
 using converter::TInputReader;
@@ -167,13 +174,13 @@ std::string_view UnitName(const converter::TReadError& e) {
 }
 
 void PrintJson(std::ostream& out, const std::string& input, std::string_view from,
-               const std::string& output, std::size_t written,
+               const std::string& output, std::size_t written, int deleted,
                const std::vector<converter::TReadError>& unread, bool utf8) {
   out << "{\"input\":";
   JsonString(out, input);
   out << ",\"from\":\"" << from << "\",\"output\":";
   JsonString(out, output);
-  out << ",\"written\":" << written << ",\"unread\":[";
+  out << ",\"written\":" << written << ",\"deleted\":" << deleted << ",\"unread\":[";
   for (std::size_t i = 0; i < unread.size(); ++i) {
     const auto& e = unread[i];
     out << (i ? "," : "") << "{\"" << UnitName(e) << "\":" << e.Number << ",\"reason\":";
@@ -222,6 +229,10 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
     return 2;
   }
   const std::string& input = args.Positional()[0];
+  if (const std::string problem = NotAFile(input); !problem.empty()) {
+    io.err << "kestrova convert: \"" << input << "\" " << problem << "\n";
+    return 2;
+  }
   std::string error;
   const TInputFormat* format = converter::ChooseInputFormat(input, args.Value("from"), error);
   if (!format) {
@@ -254,12 +265,22 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
     io.err << "\n";
   }
 
+  if (read.Deleted > 0)
+    io.err << input << ": " << read.Deleted
+           << (read.Deleted == 1 ? " deleted record" : " deleted records")
+           << " left out (a deleted record is never written)\n";
+  if (read.Charts.empty()) {
+    // Writing would replace OUTPUT with an empty file.
+    io.err << "kestrova convert: no chart was read from \"" << input << "\"; \"" << *output
+           << "\" was not written\n";
+    return 2;
+  }
   if (!WriteOutput(*output, read.Charts, io, error)) {
     io.err << "kestrova convert: " << error << "\n";
     return 2;
   }
   if (args.Has("json")) {
-    PrintJson(io.out, input, format->Name, *output, read.Charts.size(), unread, utf8);
+    PrintJson(io.out, input, format->Name, *output, read.Charts.size(), read.Deleted, unread, utf8);
   } else {
     io.out << read.Charts.size() << (read.Charts.size() == 1 ? " chart" : " charts")
            << " written to " << *output << "\n";

@@ -54,11 +54,6 @@ constexpr const char* kUsage =
     "Exit code: 0 on success, 1 when the output cannot be written or some\n"
     "records could not be read, 2 on bad usage or an unreadable input file.\n";
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
 void CsvField(std::ostream& os, const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     os << text;
@@ -129,8 +124,8 @@ int RunFactors(const std::vector<std::string>& argv, CommandIo& io) {
     io.err << "kestrova factors: --charts FILE and --model FILE.HYP are required\n";
     return 2;
   }
-  if (!Exists(*modelFile)) {
-    io.err << "kestrova factors: model file \"" << *modelFile << "\" does not exist\n";
+  if (const std::string problem = NotAFile(*modelFile); !problem.empty()) {
+    io.err << "kestrova factors: model file \"" << *modelFile << "\" " << problem << "\n";
     return 2;
   }
   natal::TEvList model;

@@ -64,11 +64,6 @@ std::string Number(double x, const char* format) {
   return buf;
 }
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
 int Generate(Args& args, CommandIo& io) {
   if (args.Positional().size() > 1) {
     io.err << "kestrova model generate: unexpected argument \"" << args.Positional()[1] << "\"\n";
@@ -81,8 +76,8 @@ int Generate(Args& args, CommandIo& io) {
   }
   natal::TGeneratorOptions options;
   if (const auto file = args.Value("options")) {
-    if (!Exists(*file)) {
-      io.err << "kestrova model generate: options file \"" << *file << "\" does not exist\n";
+    if (const std::string problem = NotAFile(*file); !problem.empty()) {
+      io.err << "kestrova model generate: options file \"" << *file << "\" " << problem << "\n";
       return 2;
     }
     const natal::TGeneratorFileResult r = natal::LoadGeneratorOptions(*file, options);
@@ -114,8 +109,8 @@ int List(Args& args, CommandIo& io) {
     return 2;
   }
   const std::string& file = args.Positional()[1];
-  if (!Exists(file)) {
-    io.err << "kestrova model list: model file \"" << file << "\" does not exist\n";
+  if (const std::string problem = NotAFile(file); !problem.empty()) {
+    io.err << "kestrova model list: model file \"" << file << "\" " << problem << "\n";
     return 2;
   }
   natal::TEvList model;

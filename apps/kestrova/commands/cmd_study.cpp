@@ -146,15 +146,11 @@ constexpr const char* kUsage =
     "the way they were made, not by the sky at the births.\n"
     "\n"
     "Progress goes to standard error. Exit code: 0 done, 1 the run failed\n"
-    "(a learning error, a file that cannot be written), 2 bad usage or input.\n";
+    "(a learning error, a file that cannot be written) or records of the chart\n"
+    "file could not be read (the study ran without them), 2 bad usage or input.\n";
 
 constexpr std::uint64_t kNetworkSeedMix = 0x6A09E667F3BCC909ull;
 constexpr std::uint64_t kShuffleSeedMix = 0xBB67AE8584CAA73Bull;
-
-bool FileExists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(name, ec);
-}
 
 bool ParseSeed(const std::string& text, std::uint64_t& seed) {
   if (text.empty() || text[0] == '-') return false;
@@ -245,6 +241,7 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
   a.charts = *args.Value("charts");
   a.model = *args.Value("model");
   a.save = args.Value("save").value_or("");
+  if (args.Value("save") && a.save.empty()) return "--save expects a file name BASE, got \"\"";
   a.json = args.Has("json");
   a.testPercent = static_cast<int>(args.Int("test-percent", 20, 1, 95));
   a.hidden = static_cast<int>(args.Int("hidden", 24, 1, 3000));
@@ -303,7 +300,8 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
   } else {
     a.seed = workflow::ClockSeed();
   }
-  if (!FileExists(a.model)) return a.model + ": no such model file";
+  if (const std::string problem = NotAFile(a.model); !problem.empty())
+    return "model file \"" + a.model + "\" " + problem;
   return {};
 }
 
@@ -462,7 +460,8 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
   if (!a.save.empty() && !a.json)
     io.out << "Saved: " << workflow::WithExtension(a.save, ".NN1") << ", "
            << workflow::WithExtension(a.save, ".NN2") << "\n";
-  return 0;
+  // The result holds, but without the charts that could not be read.
+  return loaded.Unread > 0 ? 1 : 0;
 }
 
 }  // namespace
