@@ -237,6 +237,12 @@ TEST(FindRecordDialog, MarksFilesAndSelectsMatchingRecords) {
   records[0].Name.Assign("Smith John");
   records[1].Name.Assign("Ivanov Petr");
   records[2].Name.Assign("Ivanova Anna");
+  for (auto& r : records) {  // a possible birth: impossible records are never read
+    r.Year = 1990;
+    r.Month = 5;
+    r.Day = 17;
+    r.Time = 12.0;
+  }
   ASSERT_TRUE(chartdata::WriteChartFile(records, dir.filePath("a.qnt").toStdString()).Ok());
   ASSERT_TRUE(chartdata::WriteChartFile({}, dir.filePath("b.wdd").toStdString()).Ok());
   TD_FindRecord finder(dir.path());
