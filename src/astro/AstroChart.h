@@ -174,8 +174,9 @@ bool ChartBusy();
 // Where Pluto's position comes from at chart time T: the built-in series
 // within its years 1897..2050; outside them the Swiss Ephemeris when its
 // library is there (swissEphemeris: SweAvailable()), else the series
-// extended beyond its years, about 0.75 degree off at 1700 and 6.4 degrees
-// at 1000.
+// extended beyond its years: against the Swiss Ephemeris about 0.8 degree
+// off at 1700, 2.5 at 1500 and 6 at 1000 (measured on 1 January at noon);
+// within 0.004 degree up to 2100.
 enum class PlutoSource { Series, SwissEphemeris, SeriesOutsideItsYears };
 PlutoSource PlutoSourceAt(double T, bool swissEphemeris);
 // "series", "swiss ephemeris", "series outside its years".
@@ -183,7 +184,7 @@ std::string_view PlutoSourceName(PlutoSource source);
 // The one line that says so, for the message of a program.
 inline constexpr std::string_view ApproximatePlutoText =
     "Pluto before 1897 or after 2050 is computed without the Swiss Ephemeris library, from a "
-    "series made for 1897..2050 (0.75 degree off at 1700, 6.4 degrees at 1000)";
+    "series made for 1897..2050 (about 0.8 degree off at 1700, 2.5 at 1500, 6 at 1000)";
 
 // 40 seconds in chart-time units: the step of the motion computation.
 inline constexpr double MotionStep = 1.2675235125e-08;
