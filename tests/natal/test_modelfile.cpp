@@ -298,7 +298,9 @@ TEST_F(ModelFileTest, AFileWithoutAModelSectionIsNoModel) {
     } else {
       ASSERT_TRUE(r.Ok) << r.Message;
       EXPECT_EQ(list.Count(), 1 + c.events);
-      if (c.events == 24) EXPECT_EQ(list.Header, "Every kind") << "the mark hid [OPTIONS]";
+      if (c.events == 24) {
+        EXPECT_EQ(list.Header, "Every kind") << "the mark hid [OPTIONS]";
+      }
     }
   }
 }
