@@ -56,6 +56,13 @@ function(kestrova_test name)
       set(ARG_LABELS gui)
     endif()
   endif()
+  # Window tests run one at a time: two of them side by side (ctest
+  # --parallel) left a file dialog open now and then (QFileDialog shares the
+  # user's Qt settings file and its folder model thread across processes).
+  set(serial)
+  if(ARG_GUI)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   if(ARG_GUI)
     set_source_files_properties(${ARG_SOURCES} PROPERTIES SKIP_AUTOMOC OFF)
     add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
@@ -74,5 +81,6 @@ function(kestrova_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+               ${serial})
 endfunction()
