@@ -98,8 +98,11 @@ TTownInfo ParseTownLine(std::string_view line, const std::vector<std::string>& t
   const int words = common::WordCount(field, d);
   if (words > 2) {
     double lat = 0, lon = 0;
+    // Coordinates outside the globe are no coordinates (a decimal word such
+    // as 1e300 parses as a number).
     if (ParseCoordinate(common::ExtractWord(words - 1, field, d), lat) &&
-        ParseCoordinate(common::ExtractWord(words, field, d), lon)) {
+        ParseCoordinate(common::ExtractWord(words, field, d), lon) && std::fabs(lat) <= 90 &&
+        std::fabs(lon) <= 180) {
       town.Latitude = lat;
       town.Longitude = lon;
     }

@@ -35,6 +35,13 @@ std::string TConverterSession::StatusText() const {
   return text;
 }
 
+bool TConverterSession::NothingToWrite(const std::string& written, std::string& error) const {
+  if (!result_.Charts.empty()) return false;
+  // Writing would replace an existing file with an empty one.
+  error = "No chart was read, so \"" + written + "\" was not written.";
+  return true;
+}
+
 std::string TConverterSession::ProposedName(const std::string& extension) const {
   return clicked_.empty() ? std::string() : WithExtension(clicked_, extension);
 }
@@ -42,13 +49,13 @@ std::string TConverterSession::ProposedName(const std::string& extension) const 
 bool TConverterSession::ConvertToQuintara(const std::string& chosenName, std::string& written,
                                           std::string& error) const {
   written = WithExtension(chosenName, ".QNT");
-  return WriteQuintaraFile(written, result_.Charts, error);
+  return !NothingToWrite(written, error) && WriteQuintaraFile(written, result_.Charts, error);
 }
 
 bool TConverterSession::ConvertToZet(const std::string& chosenName, std::string& written,
                                      std::string& error) const {
   written = WithExtension(chosenName, ".ZBS");
-  return WriteZetFile(written, result_.Charts, error);
+  return !NothingToWrite(written, error) && WriteZetFile(written, result_.Charts, error);
 }
 
 }  // namespace converter

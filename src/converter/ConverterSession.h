@@ -36,12 +36,16 @@ class TConverterSession {
 
   // Write the charts to `chosenName` with its extension replaced by ".QNT"
   // or ".ZBS"; `written` receives the name actually written. False with a
-  // message when the file cannot be written (an existing file stays as it was).
+  // message when the file cannot be written or no chart was read (an existing
+  // file stays as it was).
   bool ConvertToQuintara(const std::string& chosenName, std::string& written,
                          std::string& error) const;
   bool ConvertToZet(const std::string& chosenName, std::string& written, std::string& error) const;
 
  private:
+  // True, with the message, when no chart was read: nothing is written then.
+  bool NothingToWrite(const std::string& written, std::string& error) const;
+
   TConvertResult result_;
   std::string clicked_;
 };

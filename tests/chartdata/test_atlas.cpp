@@ -115,8 +115,14 @@ TEST(TownLine, FieldsCoordinatesAndZones) {
   EXPECT_EQ(t.Longitude, 1e10);
   EXPECT_EQ(t.Zone, 1e10);
 
-  t = ParseTownLine("Bad 55N7500 37E3500@TIME1@*", time, 0);  // 75 minutes
-  EXPECT_EQ(t.Latitude, 1e10);
+  // Not coordinates: 75 minutes, a latitude beyond the pole, a longitude
+  // past 180 degrees, a decimal number far off the globe.
+  for (const char* line : {"Bad 55N7500 37E3500@TIME1@*", "Bad 95N0000 37E3500@TIME1@*",
+                           "Bad 55N4500 181E0000@TIME1@*", "Bad 2E00 1e300 37.35"}) {
+    t = ParseTownLine(line, time, 0);
+    EXPECT_EQ(t.Latitude, 1e10) << line;
+    EXPECT_EQ(t.Longitude, 1e10) << line;
+  }
   t = ParseTownLine("Lost 55N4500 37E3500@TIME9@*", time, 0);
   EXPECT_TRUE(t.ZoneUnknown);
   EXPECT_EQ(t.Zone, 1e10);

@@ -112,6 +112,14 @@ TEST(ConverterSession, ClickReadsNamesErrorsAndStatusThenConverts) {
   EXPECT_TRUE(session.ErrorTexts().empty());
   EXPECT_FALSE(session.FileError().empty());
   EXPECT_EQ(session.StatusText(), "0 records");
+
+  // With nothing read, neither conversion touches the files written before.
+  const std::string zetBefore = converter_test::ReadBytes(dir / "typed.ZBS");
+  EXPECT_FALSE(session.ConvertToQuintara(dir / "typed.QNT", written, error));
+  EXPECT_NE(error.find("No chart was read"), std::string::npos) << error;
+  EXPECT_EQ(std::filesystem::file_size(dir / "typed.QNT"), 2 * chartdata::TChartRecord::StoredSize);
+  EXPECT_FALSE(session.ConvertToZet(dir / "typed.ZBS", written, error));
+  EXPECT_EQ(converter_test::ReadBytes(dir / "typed.ZBS"), zetBefore);
 }
 
 }  // namespace

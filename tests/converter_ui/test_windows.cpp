@@ -149,9 +149,16 @@ TEST_F(ConverterWindowTest, ConvertButtonsAskForANameAndWriteWithTheirExtension)
     asked << caption << proposed << filter;
     return answer;
   };
-  // Before any click both buttons write empty files.
+  // Before any click there is nothing to convert: no name is asked, nothing
+  // is written, and the message says why.
   QTest::mouseClick(window.QuintaraButton(), Qt::LeftButton);
-  EXPECT_EQ(QFileInfo(dir.filePath("out.QNT")).size(), 0);
+  QTest::mouseClick(window.ZetButton(), Qt::LeftButton);
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.QNT")));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.ZBS")));
+  ASSERT_EQ(shownErrors.size(), 2);
+  EXPECT_TRUE(shownErrors[0].startsWith("No chart was read")) << shownErrors[0].toStdString();
+  shownErrors.clear();
 
   window.FormatList()->setCurrentRow(5);
   ClickItem(window.FileList(), "people.zbs");
@@ -183,18 +190,18 @@ TEST_F(ConverterWindowTest, ConvertButtonsAskForANameAndWriteWithTheirExtension)
 TEST_F(ConverterWindowTest, UnreadableAndUnwritableFilesShowAnError) {
   window.FormatList()->setCurrentRow(5);
   ClickItem(window.FileList(), "people.zbs");
-  window.ReadFile(dir.filePath("vanished.zbs"));
-  ASSERT_EQ(shownErrors.size(), 1);
-  EXPECT_TRUE(shownErrors[0].contains("vanished.zbs"));
-  EXPECT_EQ(window.NamesList()->count(), 0);
-  EXPECT_EQ(window.statusBar()->currentMessage(), "0 records");
-
   window.AskSaveName = [&](const QString&, const QString&, const QString&) {
     return dir.filePath("no/such/folder/out");
   };
   QTest::mouseClick(window.ZetButton(), Qt::LeftButton);
+  ASSERT_EQ(shownErrors.size(), 1);
+  EXPECT_TRUE(shownErrors[0].contains("out.ZBS"));
+
+  window.ReadFile(dir.filePath("vanished.zbs"));
   ASSERT_EQ(shownErrors.size(), 2);
-  EXPECT_TRUE(shownErrors[1].contains("out.ZBS"));
+  EXPECT_TRUE(shownErrors[1].contains("vanished.zbs"));
+  EXPECT_EQ(window.NamesList()->count(), 0);
+  EXPECT_EQ(window.statusBar()->currentMessage(), "0 records");
 }
 
 TEST(LauncherWindow, ButtonsStartTheProgramsAndIgnoreClicksWhileStarting) {

@@ -225,6 +225,11 @@ void TFormSolarFireConvert::ConvertToZet() {
 
 void TFormSolarFireConvert::Convert(const QString& caption, const QString& extension,
                                     const QString& filter, bool quintara) {
+  if (session_.Charts().empty()) {
+    // Converting nothing would replace the chosen file with an empty one.
+    ShowError("No chart was read: click a file that holds charts first.");
+    return;
+  }
   const QString proposed =
       QFile::decodeName(session_.ProposedName(extension.toStdString()).c_str());
   const QString chosen = AskSaveName(caption, proposed, filter);
