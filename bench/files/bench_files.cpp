@@ -3,13 +3,19 @@
 // inputs and 24 hidden neurons, and a Vellmar Windows chart file of
 // 1 000 000 records, each written once to a temporary folder and then read
 // as a study reads it. Peak memory is what /usr/bin/time -v reports for the
-// whole program (see the README's limits).
+// whole program (see the README's limits); each benchmark also reports the
+// process's peak resident memory so far (VmHWM), so a run filtered to one
+// benchmark gives that load's peak. With KESTROVA_BENCH_KEEP_FILES set the
+// files stay in the folder named on standard error, for timing the command
+// line on them.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 #include "chartdata/ChartFileLoader.h"
@@ -21,6 +27,21 @@
 #include "neural/NeuroNet.h"
 
 namespace {
+
+// The process's peak resident memory in MB (VmHWM of /proc/self/status).
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
 
 std::string Folder() {
   static const std::string folder = [] {
@@ -55,6 +76,7 @@ void LoadModel40000(benchmark::State& state) {
     if (model.Count() != 40000) state.SkipWithError("the model did not load whole");
     benchmark::DoNotOptimize(model.Count());
   }
+  state.counters["VmHWM_MB"] = PeakMegabytes();
 }
 BENCHMARK(LoadModel40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -82,6 +104,7 @@ void LoadNetwork12000(benchmark::State& state) {
     if (!net.CreateFromFile(file, summary, random).Ok()) state.SkipWithError("not read");
     benchmark::DoNotOptimize(net.LayerSize(1));
   }
+  state.counters["VmHWM_MB"] = PeakMegabytes();
 }
 BENCHMARK(LoadNetwork12000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -112,6 +135,7 @@ void LoadChartFile1000000(benchmark::State& state) {
     if (c.Records.size() != 1000000) state.SkipWithError("not read whole");
     benchmark::DoNotOptimize(c.Records.data());
   }
+  state.counters["VmHWM_MB"] = PeakMegabytes();
 }
 BENCHMARK(LoadChartFile1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -120,6 +144,10 @@ BENCHMARK(LoadChartFile1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  if (std::getenv("KESTROVA_BENCH_KEEP_FILES")) {
+    std::cerr << "bench_files: the files are kept in " << Folder() << "\n";
+    return 0;
+  }
   std::error_code ec;
   std::filesystem::remove_all(Folder(), ec);
   return 0;

@@ -80,7 +80,7 @@ class TParser {
       if (!String(name) || !Expect(':')) return false;
       TJsonValue member;
       if (!Value(member, depth + 1)) return false;
-      v.Members.emplace_back(std::move(name), std::move(member));
+      v.Members.push_back({std::move(name), std::move(member)});
       Space();
       if (pos_ < text_.size() && text_[pos_] == ',') {
         ++pos_;

@@ -14,20 +14,29 @@
 
 namespace workflow {
 
+struct TJsonMember;
+
 struct TJsonValue {
   enum class TKind { Null, Bool, Number, String, Array, Object };
   TKind Kind = TKind::Null;
   bool Bool = false;
   double Number = 0;
-  std::string String;                                       // UTF-8, escapes resolved
-  std::vector<TJsonValue> Items;                            // Array
-  std::vector<std::pair<std::string, TJsonValue>> Members;  // Object, in file order
-  std::size_t Begin = 0, End = 0;                           // the value's text: [Begin, End)
+  std::string String;                // UTF-8, escapes resolved
+  std::vector<TJsonValue> Items;     // Array
+  std::vector<TJsonMember> Members;  // Object, in file order
+  std::size_t Begin = 0, End = 0;    // the value's text: [Begin, End)
 
   // The member of that name; null when this is no object or has none.
   const TJsonValue* Find(std::string_view name) const;
   // The member's number, or `fallback` when missing or not a number.
   double NumberOr(std::string_view name, double fallback) const;
+};
+
+// A member of an object. (A std::pair of the still incomplete TJsonValue
+// inside TJsonValue does not compile with every standard library.)
+struct TJsonMember {
+  std::string Name;
+  TJsonValue Value;
 };
 
 struct TJsonParse {
