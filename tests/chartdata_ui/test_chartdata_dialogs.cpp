@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -16,21 +18,36 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "astro/TimeScales.h"
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/ChartFileWriter.h"
+#include "chartdata/ComputerLocation.h"
+#include "chartdata/ui/ComputerLocationDialog.h"
 #include "chartdata/ui/DataDialog.h"
 #include "chartdata/ui/FindRecordDialog.h"
 #include "chartdata/ui/StandardDbDialog.h"
 #include "chartdata/ui/TownsDialog.h"
+#include "support/QtWait.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using namespace chartdata_ui;
 
 const std::string kData = std::string(KESTROVA_SOURCE_DIR) + "/data/";
+
+// The user's folders of these tests: a fresh folder, never the real home.
+struct UserFoldersInTemp {
+  testing_support::TempFolder root;
+  UserFoldersInTemp() {
+    setenv("XDG_CONFIG_HOME", root.File("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", root.File("data").c_str(), 1);
+  }
+};
+const UserFoldersInTemp userFolders;
 
 int RowOf(QListWidget* list, const QString& text) {
   for (int i = 0; i < list->count(); ++i)
@@ -258,6 +275,143 @@ TEST(FindRecordDialog, MarksFilesAndSelectsMatchingRecords) {
   EXPECT_EQ(finder.ChosenRecord(), 2);
   finder.Next();  // no further match: the selection stays
   EXPECT_EQ(finder.ChosenRecord(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WhenModal;
+
+// The stored location is shown; its atlas button fills the fields (the
+// zone of the date asked for); OK stores them with their signs.
+TEST(ComputerLocationDialog, ShowsAndStoresTheLocation) {
+  TempFolder folder;
+  const std::string path = folder.File("ComputerLocation.ini");
+  ASSERT_TRUE(chartdata::WriteComputerLocation(path, {"Sydney", -33.5204, 151.1226, 10.0}));
+  QObject scope;
+  bool seen = false;
+  WhenModal<TD_Computer_Location>(&scope, [&](TD_Computer_Location* d) {
+    seen = true;
+    EXPECT_EQ(d->windowTitle(), "Computer Location");
+    EXPECT_EQ(d->PlaceEdit->text(), "Sydney");
+    EXPECT_TRUE(d->Latitude.Minus->isChecked());
+    EXPECT_EQ(d->Latitude.Deg->value(), 33);
+    EXPECT_EQ(d->Longitude.Sec->value(), 26);
+    EXPECT_TRUE(d->Zone.East->isChecked());
+    EXPECT_FALSE(d->Problem->isVisibleTo(d));
+    ASSERT_TRUE(d->AtlasButton->isEnabled());
+    WhenModal<TDD_Towns>(&scope, [](TDD_Towns* atlas) {
+      atlas->Countries()->setCurrentRow(RowOf(atlas->Countries(), "Russia"));
+      atlas->Regions()->setCurrentRow(RowOf(atlas->Regions(), "Moscow"));
+      atlas->Towns()->setCurrentRow(RowOf(atlas->Towns(), "Moscow"));
+      atlas->accept();
+    });
+    d->AtlasButton->click();
+    EXPECT_EQ(d->PlaceEdit->text(), "Moscow");
+    EXPECT_DOUBLE_EQ(d->Location().Latitude, 55.4507);
+    EXPECT_DOUBLE_EQ(d->Location().Zone, 4.0);  // summer time of June 1982
+    d->Longitude.Minus->setChecked(true);       // the stored signs follow the choices
+    d->Zone.West->setChecked(true);
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(EditComputerLocation(nullptr, astro::DateToChartTime(1982, 6, 15, 12), path));
+  EXPECT_TRUE(seen);
+  chartdata::TComputerLocation stored;
+  std::string message;
+  ASSERT_TRUE(chartdata::ReadComputerLocation(path, stored, message)) << message;
+  EXPECT_EQ(stored.Place, "Moscow");
+  EXPECT_DOUBLE_EQ(stored.Latitude, 55.4507);
+  EXPECT_DOUBLE_EQ(stored.Longitude, -37.3704);
+  EXPECT_DOUBLE_EQ(stored.Zone, -4.0);
+
+  // A damaged file: the dialog says so and offers the computer's default.
+  TempFolder::Write(path, "[Location]\nLatitude=123\nLongitude=0\nZone=0\n");
+  TD_Computer_Location damaged(path, 0);
+  EXPECT_TRUE(damaged.Problem->isVisibleTo(&damaged));
+  EXPECT_TRUE(damaged.Problem->text().contains("Latitude is beyond 90"));
+  EXPECT_DOUBLE_EQ(damaged.Location().Latitude, CurrentComputerLocation(path).Latitude);
+
+  // The setting lives in the user's configuration folder.
+  EXPECT_EQ(ComputerLocationPath(),
+            userFolders.root.File("config") + "/kestrova/ComputerLocation.ini");
+}
+
+// "Here and Now" takes the stored place and gives this moment in its zone;
+// "Now Only" takes the computer's clock as it reads.
+TEST(DataDialog, HereAndNowUsesTheStoredLocation) {
+  TempFolder folder;
+  TDATA_DLG dialog("Now", false, true, true);
+  dialog.LocationFile = folder.File("ComputerLocation.ini");
+  ASSERT_TRUE(
+      chartdata::WriteComputerLocation(dialog.LocationFile, {"Kathmandu", 27.4206, 85.1914, 5.45}));
+  const QDateTime moment(QDate(2024, 12, 31), QTime(20, 30, 7), Qt::UTC);
+  dialog.Clock = [moment] { return moment; };
+
+  dialog.Now(true);
+  chartdata::TChartRecord r = dialog.Record();
+  EXPECT_EQ(r.Name.Str(), "Here and now...");
+  EXPECT_EQ(r.Year, 2025);
+  EXPECT_EQ(r.Month, 1);
+  EXPECT_EQ(r.Day, 1);
+  EXPECT_DOUBLE_EQ(r.Time, 2.1507);
+  EXPECT_DOUBLE_EQ(r.Zone, 5.45);
+  EXPECT_EQ(dialog.ComboBox1->currentIndex(), 0);  // no named zone of +5:45
+  EXPECT_EQ(r.Place.Str(), "Kathmandu");
+  EXPECT_DOUBLE_EQ(r.Latitude, 27.4206);
+  EXPECT_DOUBLE_EQ(r.Longitude, 85.1914);
+
+  dialog.Now(false);
+  r = dialog.Record();
+  const QDateTime local = moment.toLocalTime();
+  EXPECT_EQ(r.Name.Str(), "Now...");
+  EXPECT_EQ(r.Day, local.date().day());
+  EXPECT_EQ(dialog.TimeEdit->time(), local.time());
+  EXPECT_EQ(r.Place.Str(), "Kathmandu");  // the place is left as it was
+}
+
+// Notes go to the user's folder; an old notes file beside the program is
+// still read and shown, and stays as it was when the notes are saved.
+TEST(DataDialog, NotesAreWrittenToTheUsersFolder) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.File("own"));
+  std::filesystem::create_directories(folder.File("old"));
+  TDATA_DLG dialog("Notes", false, true, true);
+  EXPECT_EQ(dialog.NotesFolder.toStdString(), userFolders.root.File("data") + "/kestrova/");
+  dialog.NotesFolder = QString::fromStdString(folder.File("own/"));
+  dialog.OldNotesFolder = QString::fromStdString(folder.File("old/"));
+  dialog.NameEdit->setText("A/B");
+  dialog.YearEdit->setValue(1995);
+  dialog.MonthEdit->setValue(1);
+  dialog.DayEdit->setValue(1);
+  const std::string name = "A$RegSl$B@1995_1_1.NTS";
+  EXPECT_EQ(dialog.NotesFile().toStdString(), folder.File("own/" + name));
+  EXPECT_TRUE(dialog.ExistingNotesFile().isEmpty());
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return dialog.NotesMarker->isHidden(); }));
+
+  TempFolder::Write(folder.File("old/" + name), "written long ago");
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return !dialog.NotesMarker->isHidden(); }));
+  QObject scope;
+  QString shown;
+  WhenModal<QDialog>(&scope, [&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Notes");
+    auto* edit = d->findChild<QPlainTextEdit*>();
+    shown = edit->toPlainText();
+    edit->setPlainText(shown + "\nand today");
+    d->accept();
+  });
+  dialog.EditNotes();
+  EXPECT_EQ(shown, "written long ago");
+  EXPECT_EQ(TempFolder::Read(folder.File("own/" + name)), "written long ago\nand today");
+  EXPECT_EQ(TempFolder::Read(folder.File("old/" + name)), "written long ago");
+  EXPECT_EQ(dialog.ExistingNotesFile().toStdString(), folder.File("own/" + name));
+
+  // Cancel, or an empty text, writes nothing.
+  dialog.NameEdit->setText("Nobody");
+  WhenModal<QDialog>(&scope, [](QDialog* d) { d->accept(); });
+  dialog.EditNotes();
+  EXPECT_TRUE(dialog.ExistingNotesFile().isEmpty());
 }
 
 }  // namespace

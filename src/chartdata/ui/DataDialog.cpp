@@ -32,6 +32,7 @@
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/ChartFileWriter.h"
 #include "chartdata/StandardDatabase.h"
+#include "chartdata/ui/ComputerLocationDialog.h"
 #include "chartdata/ui/FindRecordDialog.h"
 #include "chartdata/ui/StandardDbDialog.h"
 #include "chartdata/ui/TownsDialog.h"
@@ -40,6 +41,7 @@
 #include "common/Folders.h"
 #include "common/Sexagesimal.h"
 #include "common/Strings.h"
+#include "common/ui/UserFolders.h"
 
 namespace chartdata_ui {
 namespace {
@@ -149,49 +151,33 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   ComboBox2->setCurrentIndex(1);
   RadioButton_am = new QRadioButton("am");
   RadioButton_pm = new QRadioButton("pm");
-  GreenEdit = new QTimeEdit(QTime(0, 0));
-  GreenEdit->setDisplayFormat("HH:mm");
-  RadioButton1 = new QRadioButton("E");
-  RadioButton2 = new QRadioButton("W");
-  RadioButton1->setChecked(true);
+  GreenEdit = zone_.Hours;
+  RadioButton1 = zone_.East;
+  RadioButton2 = zone_.West;
   ComboBox1 = new QComboBox;
   for (const TNamedZone& z : NamedZones()) ComboBox1->addItem(z.Text);
   PlaceEdit = new QLineEdit;
   PlaceEdit->setMaxLength(78);
-  auto spin = [](int max) {
-    auto* s = new QSpinBox;
-    s->setRange(0, max);
-    return s;
-  };
-  LatDeg = spin(90);
-  LatMin = spin(59);
-  LatSec = spin(59);
-  LongDeg = spin(180);
-  LongMin = spin(59);
-  LongSec = spin(59);
-  RadioN = new QRadioButton("N");
-  RadioS = new QRadioButton("S");
-  RadioE = new QRadioButton("E");
-  RadioW = new QRadioButton("W");
-  RadioN->setChecked(true);
-  RadioE->setChecked(true);
+  LatDeg = lat_.Deg;
+  LatMin = lat_.Min;
+  LatSec = lat_.Sec;
+  RadioN = lat_.Plus;
+  RadioS = lat_.Minus;
+  LongDeg = lon_.Deg;
+  LongMin = lon_.Min;
+  LongSec = lon_.Sec;
+  RadioE = lon_.Plus;
+  RadioW = lon_.Minus;
   AtlasButton = new QPushButton("Atlas...");
   QzmButton = new QPushButton("Qzm...");
   auto* nowButton = new QPushButton("Now");
+  LocationButton = new QPushButton("Computer Location...");
   auto* notesButton = new QPushButton("Notes...");
   auto* addressButton = new QPushButton("Address...");
   addressButton->setVisible(showAddress);
   NotesMarker = new QLabel("\u25CF");
   NotesMarker->setStyleSheet("color: red");
 
-  auto group = [](QWidget* a, QWidget* b) {
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(a);
-    l->addWidget(b);
-    return w;
-  };
   auto* form = new QGridLayout;
   int row = 0;
   form->addWidget(new QLabel("Name"), row, 0);
@@ -207,11 +193,12 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   form->addWidget(new QLabel("Local time"), row, 0);
   form->addWidget(TimeEdit, row, 1);
   form->addWidget(ComboBox2, row, 2);
-  form->addWidget(group(RadioButton_am, RadioButton_pm), row++, 3);
+  form->addWidget(SideBySide(RadioButton_am, RadioButton_pm), row++, 3);
   form->addWidget(new QLabel("Time zone"), row, 0);
   form->addWidget(GreenEdit, row, 1);
-  form->addWidget(group(RadioButton1, RadioButton2), row, 2);
-  form->addWidget(ComboBox1, row++, 3, 1, 2);
+  form->addWidget(zone_.Signs(), row, 2);
+  form->addWidget(ComboBox1, row, 3, 1, 2);
+  form->addWidget(LocationButton, row++, 6);
   form->addWidget(new QLabel("Place"), row, 0);
   form->addWidget(PlaceEdit, row, 1, 1, 4);
   form->addWidget(AtlasButton, row++, 6);
@@ -219,15 +206,14 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   form->addWidget(LatDeg, row, 1);
   form->addWidget(LatMin, row, 2);
   form->addWidget(LatSec, row, 3);
-  form->addWidget(group(RadioN, RadioS), row, 4);
+  form->addWidget(lat_.Signs(), row, 4);
   form->addWidget(QzmButton, row++, 6);
   form->addWidget(new QLabel("Longitude (\u00B0 ' \")"), row, 0);
   form->addWidget(LongDeg, row, 1);
   form->addWidget(LongMin, row, 2);
   form->addWidget(LongSec, row, 3);
-  form->addWidget(group(RadioE, RadioW), row, 4);
+  form->addWidget(lon_.Signs(), row, 4);
   form->addWidget(addressButton, row++, 6);
-  // Radio pairs are exclusive within their own group widget only.
 
   // The database panel.
   ShowDb = new QCheckBox("Show DB");
@@ -295,16 +281,6 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   auto reselect = [this] { ComboBox1->setCurrentIndex(ZoneItem(Zone())); };
   connect(GreenEdit, &QTimeEdit::timeChanged, this, reselect);
   connect(RadioButton1, &QRadioButton::toggled, this, reselect);
-  // A latitude of 90 degrees or a longitude of 180 has no minutes or seconds.
-  connect(LatDeg, &QSpinBox::valueChanged, this, [this](int d) {
-    LatMin->setMaximum(d == 90 ? 0 : 59);
-    LatSec->setMaximum(d == 90 ? 0 : 59);
-  });
-  connect(LongDeg, &QSpinBox::valueChanged, this, [this](int d) {
-    LongMin->setMaximum(d == 180 ? 0 : 59);
-    LongSec->setMaximum(d == 180 ? 0 : 59);
-  });
-
   const std::string folder = common::DataFolder();
   AtlasButton->setEnabled(chartdata::AtlasPresent(folder));
   connect(AtlasButton, &QPushButton::clicked, this, &TDATA_DLG::ChooseFromAtlas);
@@ -318,18 +294,8 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   nowMenu->addAction("Here and Now", this, [this] { Now(true); });
   nowMenu->addAction("Now Only", this, [this] { Now(false); });
   nowButton->setMenu(nowMenu);
-  connect(notesButton, &QPushButton::clicked, this, [this] {
-    const chartdata::TChartRecord r = Record();
-    const QString path =
-        ProgramFolder() + FromWin(chartdata::NotesFileName(r.Name.View(), r.Year, r.Month, r.Day));
-    QFile f(path);
-    QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    f.close();
-    if (!EditText(this, "Notes", text, nullptr) || text.isEmpty()) return;
-    const common::FileResult saved =
-        common::WriteFileAtomically(path.toStdString(), text.toUtf8().toStdString());
-    if (!saved) QMessageBox::warning(this, "Notes", QString::fromStdString(saved.Message));
-  });
+  connect(notesButton, &QPushButton::clicked, this, &TDATA_DLG::EditNotes);
+  connect(LocationButton, &QPushButton::clicked, this, &TDATA_DLG::EditLocation);
   connect(addressButton, &QPushButton::clicked, this, [this] {
     const std::string email(base_.EMail.View());
     QString text = FromWin(chartdata::AddressText(base_));
@@ -388,6 +354,9 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   LinkFolder = ProgramFolder();
+  LocationFile = ComputerLocationPath();
+  NotesFolder = QString::fromStdString(common_ui::UserFolder(common::TUserFolderKind::Data));
+  OldNotesFolder = ProgramFolder();
   server_ = new QLocalServer(this);
   QLocalServer::removeServer(DataLinkServerName(title));
   server_->listen(DataLinkServerName(title));
@@ -406,27 +375,15 @@ void TDATA_DLG::UpdateDays() {
 }
 
 void TDATA_DLG::SetZone(double zone) {
-  GreenEdit->setTime(SexToTime(std::fabs(zone)));
-  (zone >= 0 ? RadioButton1 : RadioButton2)->setChecked(true);
+  zone_.Set(zone);
   ComboBox1->setCurrentIndex(ZoneItem(zone));
 }
 
-double TDATA_DLG::Zone() const {
-  const double z = TimeToSex(GreenEdit->time());
-  return RadioButton2->isChecked() ? -z : z;
-}
+double TDATA_DLG::Zone() const { return zone_.Value(); }
 
 void TDATA_DLG::SetCoordinates(double latitude, double longitude) {
-  const common::SexParts la = common::SplitSexParts(latitude);
-  const common::SexParts lo = common::SplitSexParts(longitude);
-  LatDeg->setValue(la.Whole);
-  LatMin->setValue(la.Minutes);
-  LatSec->setValue(la.Seconds);
-  (latitude > 0 ? RadioN : RadioS)->setChecked(true);
-  LongDeg->setValue(lo.Whole);
-  LongMin->setValue(lo.Minutes);
-  LongSec->setValue(lo.Seconds);
-  (longitude > 0 ? RadioE : RadioW)->setChecked(true);
+  lat_.Set(latitude);
+  lon_.Set(longitude);
 }
 
 void TDATA_DLG::SetRecord(const chartdata::TChartRecord& r) {
@@ -452,10 +409,8 @@ chartdata::TChartRecord TDATA_DLG::Record() const {
   r.Time = TimeToSex(TimeEdit->time());
   r.Zone = Zone();
   r.Place.Assign(ToWin(PlaceEdit->text()));
-  const double lat = common::MakeSex(LatDeg->value(), LatMin->value(), LatSec->value());
-  const double lon = common::MakeSex(LongDeg->value(), LongMin->value(), LongSec->value());
-  r.Latitude = RadioS->isChecked() ? -lat : lat;
-  r.Longitude = RadioW->isChecked() ? -lon : lon;
+  r.Latitude = lat_.Value();
+  r.Longitude = lon_.Value();
   return r;
 }
 
@@ -531,17 +486,59 @@ void TDATA_DLG::ReadLinkFile(const QString& path) {
   if (std::fabs(zone) <= 24) SetZone(zone);
 }
 
+// "Here and Now" gives the moment in the stored zone (universal time now
+// plus that zone), so that the chart is of this moment also when the
+// computer's clock keeps another zone or summer time has begun since the
+// location was stored.
 void TDATA_DLG::Now(bool here) {
-  const QDateTime now = QDateTime::currentDateTime();
-  NameEdit->setText(here ? "Here and now..." : "Now...");
-  YearEdit->setValue(now.date().year());
-  MonthEdit->setValue(now.date().month());
-  DayEdit->setValue(now.date().day());
-  TimeEdit->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+  const QDateTime now = Clock();
+  QDateTime shown = now.toLocalTime();
+  chartdata::TComputerLocation location;
   if (here) {
-    // The computer's own zone; its place is the user's to type or pick.
-    SetZone(common::DecToSex(now.offsetFromUtc() / 3600.0));
+    location = CurrentComputerLocation(LocationFile);
+    shown = now.toUTC().addSecs(std::lround(common::SexToDec(location.Zone) * 3600));
   }
+  NameEdit->setText(here ? "Here and now..." : "Now...");
+  YearEdit->setValue(shown.date().year());
+  MonthEdit->setValue(shown.date().month());
+  UpdateDays();
+  DayEdit->setValue(shown.date().day());
+  TimeEdit->setTime(QTime(shown.time().hour(), shown.time().minute(), shown.time().second()));
+  if (!here) return;
+  SetCoordinates(location.Latitude, location.Longitude);
+  PlaceEdit->setText(FromWin(location.Place));
+  SetZone(location.Zone);
+}
+
+void TDATA_DLG::EditLocation() {
+  const double T =
+      astro::DateToChartTime(YearEdit->value(), MonthEdit->value(), DayEdit->value(), 12);
+  EditComputerLocation(this, T, LocationFile);
+}
+
+QString TDATA_DLG::NotesFile() const {
+  const chartdata::TChartRecord r = Record();
+  return NotesFolder + FromWin(chartdata::NotesFileName(r.Name.View(), r.Year, r.Month, r.Day));
+}
+
+QString TDATA_DLG::ExistingNotesFile() const {
+  const QString own = NotesFile();
+  if (QFileInfo::exists(own)) return own;
+  const QString old = OldNotesFolder + QFileInfo(own).fileName();
+  return !OldNotesFolder.isEmpty() && QFileInfo::exists(old) ? old : QString();
+}
+
+void TDATA_DLG::EditNotes() {
+  const QString existing = ExistingNotesFile();
+  QFile f(existing);
+  QString text = !existing.isEmpty() && f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
+                                                                    : QString();
+  f.close();
+  if (!EditText(this, "Notes", text, nullptr) || text.isEmpty()) return;
+  const QString path = NotesFile();
+  const common::FileResult saved = common::WriteFileAtomically(
+      QFile::encodeName(path).toStdString(), text.toUtf8().toStdString());
+  if (!saved) QMessageBox::warning(this, "Notes", QString::fromStdString(saved.Message));
 }
 
 void TDATA_DLG::OpenChartFile(const QString& path) {
@@ -591,9 +588,7 @@ void TDATA_DLG::PeriodicUpdate() {
   DataBankButton->setEnabled(chartdata::StandardDbPresent(common::DataFolder()));
   RadioButton_am->setEnabled(ComboBox2->currentIndex() == 0);
   RadioButton_pm->setEnabled(ComboBox2->currentIndex() == 0);
-  const chartdata::TChartRecord r = Record();
-  NotesMarker->setVisible(QFileInfo::exists(
-      ProgramFolder() + FromWin(chartdata::NotesFileName(r.Name.View(), r.Year, r.Month, r.Day))));
+  NotesMarker->setVisible(!ExistingNotesFile().isEmpty());
 }
 
 bool EditChartData(QWidget* parent, chartdata::TChartRecord& record, const QString& caption,

@@ -9,10 +9,13 @@
 // writes QZM_Link.$$$ and sends the line "650 1000" to the local socket named
 // by DataLinkServerName(caption).
 
+#include <QDateTime>
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 #include "chartdata/ChartRecord.h"
+#include "chartdata/ui/PlaceFields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -86,8 +89,27 @@ class TDATA_DLG : public QDialog {
   QLineEdit* DbFile;
   QListWidget* Records;
   QLabel* NotesMarker;
+  QPushButton* LocationButton;  // "Computer Location..."
   // Where the external program writes QZM_Link.$$$ (the program folder).
   QString LinkFolder;
+  // The stored computer location that "Here and Now" uses.
+  std::string LocationFile;
+  // Notes files are written to NotesFolder (the user's data folder); one
+  // found only in OldNotesFolder (beside the program, where they were kept
+  // before) is still read, and saved to NotesFolder when edited.
+  QString NotesFolder;
+  QString OldNotesFolder;
+  // The computer clock of "Now".
+  std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+  // The notes file of the fields' name and date to read: the one in
+  // NotesFolder, else the old one, else empty.
+  QString ExistingNotesFile() const;
+  QString NotesFile() const;  // the one to write
+  // "Now Only" (here false) and "Here and Now" (true).
+  void Now(bool here);
+  // The "Notes" editor on the chart's notes file.
+  void EditNotes();
 
  private:
   void SetZone(double zone);
@@ -96,11 +118,14 @@ class TDATA_DLG : public QDialog {
   void UpdateDays();
   void ChooseFromAtlas();
   void StartQzm();
-  void Now(bool here);
+  void EditLocation();
   void OnLinkMessage();
   void ShowRecords();
   void PeriodicUpdate();
 
+  TAngleFields lat_{90, "N", "S"};
+  TAngleFields lon_{180, "E", "W"};
+  TZoneFields zone_;
   chartdata::TChartRecord base_;  // the fields the dialog does not show (contact block ...)
   std::vector<chartdata::TChartRecord> records_;
   QLocalServer* server_ = nullptr;
