@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendar>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -412,6 +414,80 @@ TEST(DataDialog, NotesAreWrittenToTheUsersFolder) {
   WhenModal<QDialog>(&scope, [](QDialog* d) { d->accept(); });
   dialog.EditNotes();
   EXPECT_TRUE(dialog.ExistingNotesFile().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The month calendar follows the date in the program's own calendar (Julian
+// up to 1582 October 4, Gregorian from October 15) and sets it when a day is
+// chosen; a date that calendar lacks leaves it as it was and deaf.
+TEST(DataDialog, CalendarFollowsAndSetsTheDate) {
+  TDATA_DLG dialog("Calendar", false, true, true);
+  auto setDate = [&](int y, int m, int d) {
+    dialog.YearEdit->setValue(y);
+    dialog.MonthEdit->setValue(m);
+    dialog.DayEdit->setValue(d);
+  };
+  auto fields = [&] {
+    return QDate(dialog.YearEdit->value(), dialog.MonthEdit->value(), dialog.DayEdit->value(),
+                 QCalendar(QCalendar::System::Julian));
+  };
+  const QCalendar julian(QCalendar::System::Julian);
+  ASSERT_TRUE(julian.isValid());
+  struct Case {
+    int y, m, d;
+    qint64 day;  // Julian Day Number (Meeus, ch. 7)
+    const char* calendar;
+  } cases[] = {
+      {1995, 1, 1, 2449719, "Gregorian"},
+      {1582, 10, 15, 2299161, "Gregorian"},
+      {1582, 10, 4, 2299160, "Julian"},
+      {1000, 3, 1, 2086368, "Julian"},  // Julian 1000 is a leap year
+      {1, 1, 1, 1721424, "Julian"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    setDate(c.y, c.m, c.d);
+    EXPECT_FALSE(dialog.Calendar1->isHidden());
+    EXPECT_EQ(dialog.Calendar1->selectedDate().toJulianDay(), c.day);
+    EXPECT_EQ(dialog.Calendar1->calendar().name(), c.calendar);
+    EXPECT_EQ(dialog.Calendar1->monthShown(), c.m);
+    EXPECT_EQ(dialog.Calendar1->yearShown(), c.y);
+  }
+
+  setDate(1582, 10, 4);
+  setDate(1582, 10, 10);  // not a date of the calendar: it keeps October 4
+  EXPECT_EQ(dialog.Calendar1->selectedDate().toJulianDay(), 2299160);
+  dialog.Calendar1->setSelectedDate(QDate::fromJulianDay(2299150));
+  EXPECT_EQ(dialog.DayEdit->value(), 10) << "a choice is ignored until the date is possible";
+
+  setDate(1999, 12, 31);
+  dialog.Calendar1->setSelectedDate(QDate(2000, 2, 29));  // paged to another year and chosen
+  EXPECT_EQ(dialog.YearEdit->value(), 2000);
+  EXPECT_EQ(dialog.MonthEdit->value(), 2);
+  EXPECT_EQ(dialog.ComboBox3->currentText(), "Feb");
+  EXPECT_EQ(dialog.DayEdit->value(), 29);
+  setDate(1582, 10, 15);
+  dialog.Calendar1->setSelectedDate(QDate::fromJulianDay(2299159));  // the day before, Julian
+  EXPECT_EQ(fields(), QDate(1582, 10, 3, julian));
+
+  for (const int year : {0, -2499}) {
+    dialog.YearEdit->setValue(year);
+    EXPECT_TRUE(dialog.Calendar1->isHidden()) << year;
+  }
+  // The year's spin buttons stop short of its limits, which only typing reaches.
+  dialog.YearEdit->setValue(-2499);
+  dialog.YearEdit->stepDown();
+  EXPECT_EQ(dialog.YearEdit->value(), -2499);
+  dialog.YearEdit->setValue(-2500);
+  EXPECT_EQ(dialog.YearEdit->value(), -2500);
+  dialog.YearEdit->setValue(3499);
+  dialog.YearEdit->stepUp();
+  EXPECT_EQ(dialog.YearEdit->value(), 3499);
+  dialog.YearEdit->stepDown();
+  EXPECT_EQ(dialog.YearEdit->value(), 3498);
 }
 
 }  // namespace

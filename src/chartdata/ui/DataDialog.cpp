@@ -1,5 +1,7 @@
 #include "chartdata/ui/DataDialog.h"
 
+#include <QCalendar>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -33,6 +35,7 @@
 #include "chartdata/ChartFileWriter.h"
 #include "chartdata/StandardDatabase.h"
 #include "chartdata/ui/ComputerLocationDialog.h"
+#include "chartdata/ui/DateCalendar.h"
 #include "chartdata/ui/FindRecordDialog.h"
 #include "chartdata/ui/StandardDbDialog.h"
 #include "chartdata/ui/TownsDialog.h"
@@ -64,6 +67,16 @@ QTime SexToTime(double sex) {
 }
 
 double TimeToSex(const QTime& t) { return common::MakeSex(t.hour(), t.minute(), t.second()); }
+
+// The year field: its spin buttons change the year only while the new year
+// stays strictly inside the range; the limits themselves can be typed.
+class TYearSpin : public QSpinBox {
+ public:
+  void stepBy(int steps) override {
+    const int next = value() + steps;
+    if (next > minimum() && next < maximum()) QSpinBox::stepBy(steps);
+  }
+};
 
 QString ProgramFolder() { return QString::fromStdString(common::ProgramFolder()); }
 
@@ -134,7 +147,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
 
   NameEdit = new QLineEdit;
   NameEdit->setMaxLength(100);
-  YearEdit = new QSpinBox;
+  YearEdit = new TYearSpin;
   YearEdit->setRange(-2500, 3500);
   YearEdit->setValue(1995);
   MonthEdit = new QSpinBox;
@@ -144,6 +157,10 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   ComboBox3 = new QComboBox;
   ComboBox3->addItems(
       {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
+  Calendar1 = new QCalendarWidget;
+  Calendar1->setDateRange(QDate(1, 1, 1, QCalendar(QCalendar::System::Julian)),
+                          QDate(3500, 12, 31));
+  Calendar1->setGridVisible(true);
   TimeEdit = new QTimeEdit(QTime(12, 0));
   TimeEdit->setDisplayFormat("HH:mm:ss");
   ComboBox2 = new QComboBox;
@@ -242,8 +259,11 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   panelLayout->addWidget(addPanel, 5, 0, 1, 4);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  auto* top = new QHBoxLayout;
+  top->addLayout(form);
+  top->addWidget(Calendar1, 0, Qt::AlignTop);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addLayout(top);
   layout->addWidget(ShowDb);
   layout->addWidget(panel);
   layout->addWidget(buttons);
@@ -262,6 +282,8 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
     ComboBox3->setCurrentIndex(m - 1);
     UpdateDays();
   });
+  connect(DayEdit, &QSpinBox::valueChanged, this, &TDATA_DLG::UpdateCalendar);
+  connect(Calendar1, &QCalendarWidget::selectionChanged, this, &TDATA_DLG::CalendarChosen);
   connect(ComboBox3, &QComboBox::currentIndexChanged, this,
           [this](int i) { MonthEdit->setValue(i + 1); });
   connect(ComboBox2, &QComboBox::currentIndexChanged, this,
@@ -372,6 +394,27 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
 void TDATA_DLG::UpdateDays() {
   const int days = DaysInMonth(YearEdit->value(), MonthEdit->value());
   DayEdit->setMaximum(days);
+  UpdateCalendar();
+}
+
+void TDATA_DLG::UpdateCalendar() {
+  Calendar1->setVisible(YearEdit->value() > 0);
+  const std::optional<QDate> day =
+      CalendarDay(YearEdit->value(), MonthEdit->value(), DayEdit->value());
+  calendarLive_ = day.has_value() && YearEdit->value() > 0;
+  if (calendarLive_) ShowCalendarDay(Calendar1, *day);
+}
+
+// A day chosen in the calendar sets the whole date: the calendar may have
+// been paged to another month or year before the click.
+void TDATA_DLG::CalendarChosen() {
+  if (!calendarLive_) return;
+  const astro::TCalendarDate date = DateOfDay(Calendar1->selectedDate());
+  if (date.Year < 1) return;
+  YearEdit->setValue(date.Year);
+  MonthEdit->setValue(date.Month);
+  UpdateDays();
+  DayEdit->setValue(date.Day);
 }
 
 void TDATA_DLG::SetZone(double zone) {

@@ -17,6 +17,7 @@
 #include "chartdata/ChartRecord.h"
 #include "chartdata/ui/PlaceFields.h"
 
+class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -62,6 +63,8 @@ class TDATA_DLG : public QDialog {
   QSpinBox* MonthEdit;
   QSpinBox* DayEdit;
   QComboBox* ComboBox3;  // months
+  // Shown for years above 0; choosing a day there sets the date.
+  QCalendarWidget* Calendar1;
   QTimeEdit* TimeEdit;
   QComboBox* ComboBox2;  // 12- or 24-hour clock
   QRadioButton* RadioButton_am;
@@ -116,6 +119,8 @@ class TDATA_DLG : public QDialog {
   double Zone() const;
   void SetCoordinates(double latitude, double longitude);
   void UpdateDays();
+  void UpdateCalendar();
+  void CalendarChosen();
   void ChooseFromAtlas();
   void StartQzm();
   void EditLocation();
@@ -130,6 +135,9 @@ class TDATA_DLG : public QDialog {
   std::vector<chartdata::TChartRecord> records_;
   QLocalServer* server_ = nullptr;
   bool dbAllowed_;
+  // False while the fields hold a date the calendar does not have: its
+  // choices are then ignored until a later date is shown.
+  bool calendarLive_ = true;
 };
 
 // The entry point: shows the dialog on `record` and, on OK, returns true
