@@ -13,12 +13,14 @@
 #include <QListWidget>
 #include <QLocalSocket>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -32,6 +34,7 @@
 #include "chartdata/ui/FindRecordDialog.h"
 #include "chartdata/ui/StandardDbDialog.h"
 #include "chartdata/ui/TownsDialog.h"
+#include "common/ui/ProgressWindow.h"
 #include "support/QtWait.h"
 #include "support/TempFolder.h"
 
@@ -488,6 +491,56 @@ TEST(DataDialog, CalendarFollowsAndSetsTheDate) {
   EXPECT_EQ(dialog.YearEdit->value(), 3499);
   dialog.YearEdit->stepDown();
   EXPECT_EQ(dialog.YearEdit->value(), 3498);
+}
+
+}  // namespace
+
+namespace {
+
+// The browser's long work shows the progress window from 0 to the end and
+// closes it: reading the database, ticking by criteria, the whole-list
+// buttons and handing the charts back.
+TEST(StandardDbDialog, LongWorkShowsTheProgressWindow) {
+  common_ui::TTT_Progr& window = common_ui::TTT_Progr::Instance();
+  QList<int> gauge;
+  int hiddenSteps = 0;
+  const QMetaObject::Connection watch =
+      QObject::connect(window.Gauge1(), &QProgressBar::valueChanged, [&](int value) {
+        gauge << value;
+        hiddenSteps += value > 0 && window.isHidden();
+      });
+  auto ranToTheEnd = [&](const char* work) {
+    SCOPED_TRACE(work);
+    EXPECT_GE(gauge.size(), 50) << "one gauge value per percent";
+    EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
+    EXPECT_EQ(gauge.value(0, -1), 0);
+    EXPECT_GE(gauge.value(gauge.size() - 1), 99);
+    EXPECT_EQ(hiddenSteps, 0);
+    EXPECT_TRUE(window.isHidden()) << "closed at the end";
+    EXPECT_FALSE(window.BitBtn1()->isVisibleTo(&window)) << "no Break: the list would be cut";
+    gauge.clear();
+    hiddenSteps = 0;
+  };
+  TWW_Standard_DB db(kData + "Tyb_db.qnt", nullptr, 0);
+  ASSERT_EQ(db.Charts()->count(), 18387);
+  ranToTheEnd("reading");
+  db.Categories()->item(1)->setCheckState(Qt::Checked);
+  db.SelectByCriteria(true);
+  ranToTheEnd("select by criteria");
+  db.SetAll(-1);
+  ranToTheEnd("inverse");
+  db.SetAll(0);
+  db.SetAll(1);
+  gauge.clear();
+  db.GetSelected()->click();
+  ranToTheEnd("get selected charts");
+  EXPECT_EQ(db.Selected().size(), 18387u);
+  QObject::disconnect(watch);
+
+  // Short work does not flash the window.
+  TWW_Standard_DB quiet(kData + "Tyb_db.qnt", nullptr, 600000);
+  quiet.SetAll(1);
+  EXPECT_TRUE(window.isHidden());
 }
 
 }  // namespace
