@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -541,6 +542,85 @@ TEST(StandardDbDialog, LongWorkShowsTheProgressWindow) {
   TWW_Standard_DB quiet(kData + "Tyb_db.qnt", nullptr, 600000);
   quiet.SetAll(1);
   EXPECT_TRUE(window.isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerGlide, StepsOnTheStraightLine) {
+  const QPoint from(100, 200), to(400, 80);
+  EXPECT_EQ(GlidePoint(from, to, 0), from);
+  EXPECT_EQ(GlidePoint(from, to, 1), QPoint(105, 198));
+  EXPECT_EQ(GlidePoint(from, to, 30), QPoint(250, 140));
+  EXPECT_EQ(GlidePoint(from, to, GlideSteps), to);
+  EXPECT_EQ(GlidePoint(to, to, 17), to);
+}
+
+// After "Find" the records list shows the chosen record and the pointer
+// glides to the list; a key x (or che) stops it; offscreen there is no
+// glide at all.
+TEST(DataDialog, FindSelectsTheRecordAndGlidesThePointer) {
+  TempFolder folder;
+  std::vector<chartdata::TChartRecord> records(3);
+  const char* names[] = {"Smith John", "Ivanov Petr", "Ivanova Anna"};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].Name.Assign(names[i]);
+    records[i].Year = 1990;
+    records[i].Month = 5;
+    records[i].Day = 17;
+    records[i].Time = 12.0;
+  }
+  const std::string file = folder.File("a.qnt");
+  ASSERT_TRUE(chartdata::WriteChartFile(records, file).Ok());
+
+  TDATA_DLG dialog("Find", false, true, true);
+  dialog.resize(900, 600);
+  EXPECT_FALSE(static_cast<bool>(dialog.Glide->Move)) << "offscreen: no pointer to move";
+  QList<QPoint> moves;
+  dialog.Glide->Move = [&moves](const QPoint& p) { moves << p; };
+  dialog.Glide->Where = [] { return QPoint(3, 4); };
+  dialog.OpenChartFile(QString::fromStdString(file));
+  QObject scope;
+  WhenModal<TD_FindRecord>(&scope, [](TD_FindRecord* finder) {
+    finder->SearchText()->setText("Ivanova");
+    finder->Find();
+    finder->Files()->setCurrentRow(0);
+    finder->accept();
+  });
+  dialog.FindButton->click();
+  EXPECT_EQ(dialog.Records->currentRow(), 2);
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return !dialog.Glide->Running(); }));
+  ASSERT_EQ(moves.size(), GlideSteps + 1);
+  const QPoint target = dialog.Records->mapToGlobal(QPoint(dialog.Records->width() / 2, 5));
+  EXPECT_EQ(moves.front(), QPoint(3, 4));
+  EXPECT_EQ(moves.back(), target);
+  EXPECT_EQ(moves[30], GlidePoint(QPoint(3, 4), target, 30));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the help shape is taken back";
+
+  struct Key {
+    Qt::Key key;
+    QString text;
+    bool stops;
+  } keys[] = {
+      {Qt::Key_X, "x", true},
+      {Qt::Key_X, "X", true},
+      {Qt::Key_unknown, QString(QChar(0x0447)), true},
+      {Qt::Key_unknown, QString(QChar(0x0427)), true},
+      {Qt::Key_A, "a", false},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.text.toStdString());
+    moves.clear();
+    dialog.Glide->Start(target + QPoint(200, 200));
+    ASSERT_TRUE(dialog.Glide->Running());
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+    QApplication::sendEvent(dialog.Records, &press);
+    EXPECT_EQ(dialog.Glide->Running(), !k.stops);
+    EXPECT_EQ(moves.size(), 1) << "stopped at once";
+    dialog.Glide->Stop();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
 }
 
 }  // namespace

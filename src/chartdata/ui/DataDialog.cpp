@@ -238,7 +238,8 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   DbFile->setReadOnly(true);
   Records = new QListWidget;
   auto* openButton = new QPushButton("Open...");
-  auto* findButton = new QPushButton("Find");
+  FindButton = new QPushButton("Find");
+  Glide = new TPointerGlide(this);
   DataBankButton = new QPushButton("Data Bank");
   auto* exportButton = new QPushButton("\u2190 Export Record");
   exportButton->setToolTip("Export Record");
@@ -249,7 +250,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   panelLayout->addWidget(DbFile, 0, 0, 1, 3);
   panelLayout->addWidget(openButton, 0, 3);
   panelLayout->addWidget(Records, 1, 0, 4, 3);
-  panelLayout->addWidget(findButton, 1, 3);
+  panelLayout->addWidget(FindButton, 1, 3);
   panelLayout->addWidget(DataBankButton, 2, 3);
   panelLayout->addWidget(exportButton, 3, 3);
   auto* addPanel = new QWidget;
@@ -362,16 +363,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
     DbFile->clear();
     ShowRecords();
   });
-  connect(findButton, &QPushButton::clicked, this, [this] {
-    QString file;
-    int record = -1;
-    const QString folder =
-        DbFile->text().isEmpty() ? ProgramFolder() : QFileInfo(DbFile->text()).absolutePath();
-    if (!FindChartRecord(this, folder, file, record)) return;
-    OpenChartFile(file);
-    Records->setCurrentRow(record);
-    Records->setFocus();
-  });
+  connect(FindButton, &QPushButton::clicked, this, &TDATA_DLG::FindClicked);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -594,6 +586,18 @@ void TDATA_DLG::OpenChartFile(const QString& path) {
   }
   ShowRecords();
   PeriodicUpdate();
+}
+
+void TDATA_DLG::FindClicked() {
+  QString file;
+  int record = -1;
+  const QString folder =
+      DbFile->text().isEmpty() ? ProgramFolder() : QFileInfo(DbFile->text()).absolutePath();
+  if (!FindChartRecord(this, folder, file, record)) return;
+  OpenChartFile(file);
+  Records->setCurrentRow(record);
+  Records->setFocus();
+  Glide->Start(Records->mapToGlobal(QPoint(Records->width() / 2, 5)));
 }
 
 void TDATA_DLG::ShowRecords() {

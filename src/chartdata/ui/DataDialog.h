@@ -16,6 +16,7 @@
 
 #include "chartdata/ChartRecord.h"
 #include "chartdata/ui/PlaceFields.h"
+#include "chartdata/ui/PointerGlide.h"
 
 class QCalendarWidget;
 class QCheckBox;
@@ -86,12 +87,15 @@ class TDATA_DLG : public QDialog {
   QRadioButton* RadioW;
   QPushButton* AtlasButton;
   QPushButton* QzmButton;
+  QPushButton* FindButton;
   QPushButton* DataBankButton;
   QPushButton* AddToDbButton;
   QCheckBox* ShowDb;
   QLineEdit* DbFile;
   QListWidget* Records;
   QLabel* NotesMarker;
+  // Shows the pointer the way to the record that "Find" chose.
+  TPointerGlide* Glide;
   QPushButton* LocationButton;  // "Computer Location..."
   // Where the external program writes QZM_Link.$$$ (the program folder).
   QString LinkFolder;
@@ -123,6 +127,7 @@ class TDATA_DLG : public QDialog {
   void CalendarChosen();
   void ChooseFromAtlas();
   void StartQzm();
+  void FindClicked();
   void EditLocation();
   void OnLinkMessage();
   void ShowRecords();
