@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "astro/TimeScales.h"
 #include "chartdata/ChartFileLoader.h"
@@ -621,6 +622,86 @@ TEST(DataDialog, FindSelectsTheRecordAndGlidesThePointer) {
     dialog.Glide->Stop();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The panel's lists: the chart files of a folder in any case, its subfolders
+// to go down into and the path to go up; a click on a file lists its
+// records; the panel's place is remembered for the next opening.
+TEST(DataDialog, FolderAndFileListsOfThePanel) {
+  TempFolder folder;
+  chartdata::TChartRecord chart;
+  chart.Year = 1990;
+  chart.Month = 5;
+  chart.Day = 17;
+  chart.Time = 12.0;
+  std::vector<chartdata::TChartRecord> charts(3, chart);
+  charts[1].Name.Assign("Second");
+  ASSERT_TRUE(chartdata::WriteChartFile(charts, folder.File("b.qnt")).Ok());
+  ASSERT_TRUE(chartdata::WriteChartFile(std::span(&chart, 1), folder.File("A.WDD")).Ok());
+  for (const char* other : {"c.tsj", "d.DDD", "notes.txt", "qnt"})
+    TempFolder::Write(folder.File(other), "");
+  for (const char* sub : {"sub", ".hidden"}) std::filesystem::create_directories(folder.File(sub));
+  ASSERT_TRUE(chartdata::WriteChartFile(std::span(&chart, 1), folder.File("sub/e.qnt")).Ok());
+  const QString root = QString::fromStdString(folder.Path().string());
+  EXPECT_EQ(ChartFilesIn(root), QStringList({"A.WDD", "b.qnt", "c.tsj", "d.DDD"}));
+
+  auto texts = [](QListWidget* list) {
+    QStringList t;
+    for (int i = 0; i < list->count(); ++i) t << list->item(i)->text().trimmed();
+    return t;
+  };
+  {
+    TDATA_DLG dialog("Lists", false, true, true);
+    TChartFileLists& lists = *dialog.Lists;
+    ASSERT_TRUE(lists.SetFolder(root));
+    EXPECT_EQ(texts(lists.Files), QStringList({"A.WDD", "b.qnt", "c.tsj", "d.DDD"}));
+    const QStringList folders = texts(lists.Folders);
+    EXPECT_EQ(folders.front(), "/");
+    EXPECT_EQ(folders.back(), "sub") << "hidden folders are not offered";
+    EXPECT_EQ(lists.Folders->currentItem()->text().trimmed(), QFileInfo(root).fileName());
+    EXPECT_FALSE(lists.SetFolder(root + "/nothing"));
+    EXPECT_EQ(lists.Folder(), root);
+
+    emit lists.Folders->itemActivated(lists.Folders->item(lists.Folders->count() - 1));
+    EXPECT_EQ(lists.Folder(), root + "/sub");
+    EXPECT_EQ(texts(lists.Files), QStringList({"e.qnt"}));
+    const int up = lists.Folders->count() - 2;  // the parent, just above "sub"
+    emit lists.Folders->itemActivated(lists.Folders->item(up));
+    EXPECT_EQ(lists.Folder(), root);
+
+    lists.Files->setCurrentRow(1);  // a click on b.qnt
+    EXPECT_EQ(dialog.DbFile->text(), root + "/b.qnt");
+    ASSERT_EQ(dialog.Records->count(), 3);
+    dialog.Records->setCurrentRow(1);
+    EXPECT_TRUE(dialog.AddToDbButton->isEnabled() ||
+                testing_support::WaitUntil([&] { return dialog.AddToDbButton->isEnabled(); }));
+  }
+  {
+    TDATA_DLG again("Lists", false, true, true);
+    EXPECT_EQ(again.Lists->Folder(), root);
+    EXPECT_EQ(again.Lists->CurrentFile(), root + "/b.qnt");
+    EXPECT_EQ(again.Records->currentItem()->text(), "Second");
+
+    // "Find" moves the lists to the found file's folder.
+    QObject scope;
+    WhenModal<TD_FindRecord>(&scope, [](TD_FindRecord* finder) {
+      for (int i = 0; i < finder->Files()->count(); ++i)
+        if (finder->Files()->item(i)->text().endsWith("e.qnt")) finder->Files()->setCurrentRow(i);
+      finder->accept();
+    });
+    again.FindButton->click();
+    again.Glide->Stop();
+    EXPECT_EQ(again.Lists->Folder(), root + "/sub");
+    EXPECT_EQ(again.Lists->CurrentFile(), root + "/sub/e.qnt");
+  }
+  std::filesystem::remove_all(folder.File("sub"));
+  TDATA_DLG gone("Lists", false, true, true);  // a remembered place that went: no error
+  EXPECT_TRUE(gone.DbFile->text().isEmpty());
+  EXPECT_EQ(gone.Records->count(), 0);
 }
 
 }  // namespace

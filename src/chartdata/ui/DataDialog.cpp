@@ -237,7 +237,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   DbFile = new QLineEdit;
   DbFile->setReadOnly(true);
   Records = new QListWidget;
-  auto* openButton = new QPushButton("Open...");
+  Lists = new TChartFileLists;
   FindButton = new QPushButton("Find");
   Glide = new TPointerGlide(this);
   DataBankButton = new QPushButton("Data Bank");
@@ -245,19 +245,24 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   exportButton->setToolTip("Export Record");
   auto* newDbButton = new QPushButton("New DB");
   AddToDbButton = new QPushButton("Add to DB");
-  auto* panel = new QGroupBox("Records of DB File");
+  auto* panel = new QWidget;
   auto* panelLayout = new QGridLayout(panel);
-  panelLayout->addWidget(DbFile, 0, 0, 1, 3);
-  panelLayout->addWidget(openButton, 0, 3);
-  panelLayout->addWidget(Records, 1, 0, 4, 3);
-  panelLayout->addWidget(FindButton, 1, 3);
-  panelLayout->addWidget(DataBankButton, 2, 3);
-  panelLayout->addWidget(exportButton, 3, 3);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(Lists, 0, 0, 6, 1);
+  panelLayout->addWidget(new QLabel("Records of DB File"), 0, 1);
+  panelLayout->addWidget(DbFile, 1, 1);
+  panelLayout->addWidget(Records, 2, 1, 3, 1);
+  panelLayout->addWidget(FindButton, 2, 2);
+  panelLayout->addWidget(DataBankButton, 3, 2);
+  panelLayout->addWidget(exportButton, 4, 2, Qt::AlignTop);
   auto* addPanel = new QWidget;
   auto* addLayout = new QHBoxLayout(addPanel);
+  addLayout->setContentsMargins(0, 0, 0, 0);
   addLayout->addWidget(newDbButton);
   addLayout->addWidget(AddToDbButton);
-  panelLayout->addWidget(addPanel, 5, 0, 1, 4);
+  panelLayout->addWidget(addPanel, 5, 1, 1, 2);
+  panelLayout->setColumnStretch(0, 2);
+  panelLayout->setColumnStretch(1, 3);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   auto* top = new QHBoxLayout;
@@ -331,24 +336,8 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
     chartdata::SetAddressText(base_, ToWin(stored));
   });
 
-  connect(openButton, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(
-        this, "Chart file", ProgramFolder(),
-        "Chart files (*.qnt *.wdd *.tsj *.ddd *.QNT *.WDD *.TSJ *.DDD)");
-    if (!path.isEmpty()) OpenChartFile(path);
-  });
-  connect(newDbButton, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(
-        this, "New DB", ProgramFolder(),
-        "Quintara (*.qnt);;Vellmar Windows (*.wdd);;Tarvex (*.tsj);;Vellmar Dos (*.ddd)");
-    if (path.isEmpty()) return;
-    const chartdata::TWriteResult made = chartdata::WriteChartFile({}, path.toStdString());
-    if (!made.Ok()) {
-      QMessageBox::warning(this, "New DB", QString::fromStdString(made.Error));
-      return;
-    }
-    OpenChartFile(path);
-  });
+  connect(Lists, &TChartFileLists::fileChosen, this, &TDATA_DLG::OpenChartFile);
+  connect(newDbButton, &QPushButton::clicked, this, &TDATA_DLG::NewDb);
   connect(AddToDbButton, &QPushButton::clicked, this, &TDATA_DLG::AddToDb);
   connect(exportButton, &QPushButton::clicked, this, &TDATA_DLG::ExportRecord);
   connect(Records, &QListWidget::itemDoubleClicked, this, &TDATA_DLG::ExportRecord);
@@ -361,6 +350,8 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
     if (chosen.empty()) return;
     records_ = chosen;
     DbFile->clear();
+    const QSignalBlocker block(Lists->Files);
+    Lists->Files->setCurrentRow(-1);  // "Add to DB" must not write these into a file
     ShowRecords();
   });
   connect(FindButton, &QPushButton::clicked, this, &TDATA_DLG::FindClicked);
@@ -376,6 +367,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   server_->listen(DataLinkServerName(title));
   connect(server_, &QLocalServer::newConnection, this, &TDATA_DLG::OnLinkMessage);
 
+  RestorePanel();
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &TDATA_DLG::PeriodicUpdate);
   timer->start(300);
@@ -574,60 +566,6 @@ void TDATA_DLG::EditNotes() {
   const common::FileResult saved = common::WriteFileAtomically(
       QFile::encodeName(path).toStdString(), text.toUtf8().toStdString());
   if (!saved) QMessageBox::warning(this, "Notes", QString::fromStdString(saved.Message));
-}
-
-void TDATA_DLG::OpenChartFile(const QString& path) {
-  DbFile->setText(path);
-  records_.clear();
-  if (chartdata::GetChartFileKind(path.toStdString()) != chartdata::ChartKindNone) {
-    chartdata::TChartFileContents contents = chartdata::ReadChartFile(path.toStdString());
-    for (chartdata::TChartRecord& r : contents.Records) r.FromFile = 1;
-    records_ = std::move(contents.Records);
-  }
-  ShowRecords();
-  PeriodicUpdate();
-}
-
-void TDATA_DLG::FindClicked() {
-  QString file;
-  int record = -1;
-  const QString folder =
-      DbFile->text().isEmpty() ? ProgramFolder() : QFileInfo(DbFile->text()).absolutePath();
-  if (!FindChartRecord(this, folder, file, record)) return;
-  OpenChartFile(file);
-  Records->setCurrentRow(record);
-  Records->setFocus();
-  Glide->Start(Records->mapToGlobal(QPoint(Records->width() / 2, 5)));
-}
-
-void TDATA_DLG::ShowRecords() {
-  Records->clear();
-  for (const chartdata::TChartRecord& r : records_) Records->addItem(FromWin(r.Name.View()));
-  if (!records_.empty()) Records->setCurrentRow(0);
-}
-
-void TDATA_DLG::ExportRecord() {
-  const int row = Records->currentRow();
-  if (row < 0 || row >= static_cast<int>(records_.size())) return;
-  SetRecord(records_[static_cast<std::size_t>(row)]);
-}
-
-bool TDATA_DLG::AddToDb() {
-  const QString path = DbFile->text();
-  if (path.isEmpty()) return false;
-  chartdata::TChartRecord r = Record();
-  r.FromFile = 0;
-  r.Status = 0;
-  std::vector<chartdata::TChartRecord> all = records_;
-  all.push_back(r);
-  const chartdata::TWriteResult written = chartdata::WriteChartFile(all, path.toStdString());
-  if (!written.Ok()) {
-    QMessageBox::warning(this, "Add to DB", QString::fromStdString(written.Error));
-    return false;
-  }
-  records_ = std::move(all);
-  ShowRecords();
-  return true;
 }
 
 void TDATA_DLG::PeriodicUpdate() {

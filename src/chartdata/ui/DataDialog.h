@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chartdata/ChartRecord.h"
+#include "chartdata/ui/ChartFileLists.h"
 #include "chartdata/ui/PlaceFields.h"
 #include "chartdata/ui/PointerGlide.h"
 
@@ -49,6 +50,8 @@ class TDATA_DLG : public QDialog {
  public:
   TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, bool showDb,
             QWidget* parent = nullptr);
+  // Remembers the panel's folder, file and record for the next opening.
+  ~TDATA_DLG() override;
 
   void SetRecord(const chartdata::TChartRecord& record);
   chartdata::TChartRecord Record() const;
@@ -58,6 +61,7 @@ class TDATA_DLG : public QDialog {
   bool AddToDb();                          // appends the typed chart to the open file
   void ExportRecord();                     // fills the fields from the selected record
   void ReadLinkFile(const QString& path);  // the external program's answer
+  void NewDb();                            // an empty chart file of a chosen name
 
   QLineEdit* NameEdit;
   QSpinBox* YearEdit;
@@ -93,6 +97,7 @@ class TDATA_DLG : public QDialog {
   QCheckBox* ShowDb;
   QLineEdit* DbFile;
   QListWidget* Records;
+  TChartFileLists* Lists;  // places, folders and chart files
   QLabel* NotesMarker;
   // Shows the pointer the way to the record that "Find" chose.
   TPointerGlide* Glide;
@@ -131,6 +136,8 @@ class TDATA_DLG : public QDialog {
   void EditLocation();
   void OnLinkMessage();
   void ShowRecords();
+  void RestorePanel();
+  void RememberPanel();
   void PeriodicUpdate();
 
   TAngleFields lat_{90, "N", "S"};
@@ -138,6 +145,7 @@ class TDATA_DLG : public QDialog {
   TZoneFields zone_;
   chartdata::TChartRecord base_;  // the fields the dialog does not show (contact block ...)
   std::vector<chartdata::TChartRecord> records_;
+  std::size_t unread_ = 0;  // records of the listed file that could not be read
   QLocalServer* server_ = nullptr;
   bool dbAllowed_;
   // False while the fields hold a date the calendar does not have: its
