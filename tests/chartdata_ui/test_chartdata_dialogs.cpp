@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -702,6 +703,49 @@ TEST(DataDialog, FolderAndFileListsOfThePanel) {
   TDATA_DLG gone("Lists", false, true, true);  // a remembered place that went: no error
   EXPECT_TRUE(gone.DbFile->text().isEmpty());
   EXPECT_EQ(gone.Records->count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A Vellmar Dos file with a line that does not parse lists the lines that
+// do; "Add to DB" would write the file again from that list and lose the
+// bad line, so it refuses and the file stays as it was. A clean file is
+// written whole with the new chart at the end.
+TEST(DataDialog, AddToDbNeverDropsUnreadRecords) {
+  TempFolder folder;
+  chartdata::TChartRecord chart;
+  chart.Name.Assign("Good");
+  chart.Year = 1990;
+  chart.Month = 5;
+  chart.Day = 17;
+  chart.Time = 12.0;
+  const std::string clean = folder.File("clean.ddd");
+  ASSERT_TRUE(chartdata::WriteChartFile(std::span(&chart, 1), clean).Ok());
+  const std::string good = TempFolder::Read(clean);
+  const std::string damaged = folder.File("damaged.ddd");
+  TempFolder::Write(damaged, good + "this line is no chart\r\n" + good);
+
+  TDATA_DLG dialog("Add", false, true, true);
+  dialog.NameEdit->setText("New");
+  dialog.OpenChartFile(QString::fromStdString(damaged));
+  EXPECT_EQ(dialog.Records->count(), 2);
+  QObject scope;
+  QString warning;
+  WhenModal<QMessageBox>(&scope, [&warning](QMessageBox* box) {
+    warning = box->text();
+    box->accept();
+  });
+  EXPECT_FALSE(dialog.AddToDb());
+  EXPECT_TRUE(warning.startsWith("1 record(s) of")) << warning.toStdString();
+  EXPECT_EQ(TempFolder::Read(damaged), good + "this line is no chart\r\n" + good);
+
+  dialog.OpenChartFile(QString::fromStdString(clean));
+  ASSERT_TRUE(dialog.AddToDb());
+  const chartdata::TChartFileContents back = chartdata::ReadChartFile(clean);
+  ASSERT_EQ(back.Records.size(), 2u);
+  EXPECT_EQ(back.Records[1].Name.Str(), "New");
 }
 
 }  // namespace

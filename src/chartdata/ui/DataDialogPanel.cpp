@@ -118,6 +118,17 @@ void TDATA_DLG::ExportRecord() {
 bool TDATA_DLG::AddToDb() {
   const QString path = DbFile->text();
   if (path.isEmpty()) return false;
+  // The file is written again from the list: records that could not be read
+  // are not in it and would be lost.
+  if (unread_ > 0) {
+    QMessageBox::warning(this, "Add to DB",
+                         QString("%1 record(s) of %2 could not be read. Writing the file again "
+                                 "would lose them, so the chart is not added to it; add it to "
+                                 "another file (\"New DB\").")
+                             .arg(unread_)
+                             .arg(path));
+    return false;
+  }
   chartdata::TChartRecord r = Record();
   r.FromFile = 0;
   r.Status = 0;
