@@ -749,3 +749,47 @@ TEST(DataDialog, AddToDbNeverDropsUnreadRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses "Break" as soon as the progress window shows.
+class BreakOnShow : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) common_ui::TTT_Progr::Instance().BreakClicked();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// A long scan shows the progress window, whose "Break" stops it with the
+// files found so far, and the finder says the list is not complete.
+TEST(FindRecordDialog, BreakStopsALongScan) {
+  TempFolder folder;
+  chartdata::TChartRecord chart;
+  chart.Year = 1990;
+  chart.Month = 5;
+  chart.Day = 17;
+  chart.Time = 12.0;
+  for (const char* file : {"a.qnt", "one/b.qnt", "two/c.qnt", "two/three/d.qnt"}) {
+    std::filesystem::create_directories(std::filesystem::path(folder.File(file)).parent_path());
+    ASSERT_TRUE(chartdata::WriteChartFile(std::span(&chart, 1), folder.File(file)).Ok());
+  }
+  const QString root = QString::fromStdString(folder.Path().string());
+  TD_FindRecord whole(root);
+  whole.Scan();
+  EXPECT_EQ(whole.Files()->count(), 4);
+  EXPECT_TRUE(whole.ScanNote()->isHidden());
+
+  BreakOnShow breaker;
+  common_ui::TTT_Progr::Instance().installEventFilter(&breaker);
+  TD_FindRecord cut(root);
+  cut.ProgressDelayMs = 0;  // as if the scan had run long
+  cut.Scan();
+  common_ui::TTT_Progr::Instance().removeEventFilter(&breaker);
+  EXPECT_EQ(cut.Files()->count(), 1);
+  EXPECT_FALSE(cut.ScanNote()->isHidden());
+  EXPECT_TRUE(cut.ScanNote()->text().startsWith("The search was stopped"));
+  EXPECT_TRUE(common_ui::TTT_Progr::Instance().isHidden());
+}
+
+}  // namespace

@@ -85,7 +85,8 @@ bool EditText(QWidget* parent, const QString& caption, QString& text, QString* e
   QDialog d(parent);
   d.setWindowTitle(caption);
   auto* edit = new QPlainTextEdit(text);
-  auto* mail = new QLineEdit(email ? *email : QString());
+  auto* mail = new QLineEdit(email ? *email : QString(), &d);
+  mail->setVisible(email != nullptr);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   auto* layout = new QVBoxLayout(&d);
   layout->addWidget(edit);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/StandardDatabase.h"
 #include "common/CodePages.h"
+#include "common/ui/ProgressWindow.h"
 
 namespace chartdata_ui {
 namespace {
@@ -52,7 +54,11 @@ TD_FindRecord::TD_FindRecord(const QString& folder, QWidget* parent) : QDialog(p
   grid->addWidget(files_, 3, 0, 1, 2);
   grid->addWidget(records_, 3, 2, 1, 2);
   grid->addWidget(next, 3, 4, Qt::AlignTop);
-  grid->addWidget(buttons, 4, 0, 1, 5);
+  scanNote_ = new QLabel;
+  scanNote_->setWordWrap(true);
+  scanNote_->hide();
+  grid->addWidget(scanNote_, 4, 0, 1, 5);
+  grid->addWidget(buttons, 5, 0, 1, 5);
   resize(860, 480);
 
   connect(scan, &QPushButton::clicked, this, &TD_FindRecord::Scan);
@@ -66,16 +72,37 @@ TD_FindRecord::TD_FindRecord(const QString& folder, QWidget* parent) : QDialog(p
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+// A scan of a large tree (a whole disk) shows the progress window, whose
+// "Break" stops it with the files found so far.
 void TD_FindRecord::Scan() {
   if (scanning_) return;
   scanning_ = true;
   files_->clear();
   records_->clear();
-  paths_ = chartdata::ListChartFiles(folder_->text().toStdString(), [] {
-    QApplication::processEvents();
-    return true;
+  const QString folder = folder_->text();
+  QElapsedTimer running;
+  QElapsedTimer sinceBreath;
+  running.start();
+  sinceBreath.start();
+  bool shown = false;
+  paths_ = chartdata::ListChartFiles(folder.toStdString(), [&] {
+    if (!shown && running.elapsed() >= ProgressDelayMs) {
+      common_ui::ShowProgress("Find Record", "Searching the chart files below " + folder, true);
+      shown = true;
+      QApplication::processEvents();
+    } else if (sinceBreath.elapsed() >= 15) {
+      QApplication::processEvents();
+      sinceBreath.start();
+    }
+    return !(shown && common_ui::BreakRequested());
   });
+  const bool stopped = shown && common_ui::BreakRequested();
+  if (shown) common_ui::CloseProgress();
   for (const std::string& p : paths_) files_->addItem(QString::fromStdString(p));
+  scanNote_->setText(stopped ? "The search was stopped: not every folder below " + folder +
+                                   " was searched."
+                             : QString());
+  scanNote_->setVisible(stopped);
   scanning_ = false;
 }
 

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -21,12 +22,15 @@ class TD_FindRecord : public QDialog {
   explicit TD_FindRecord(const QString& folder, QWidget* parent = nullptr);
 
   void Scan();  // lists the chart files under the folder
+  // The progress window (with "Break") shows on a scan longer than this.
+  int ProgressDelayMs = 300;
   void Find();  // marks the files that hold a match
   void Next();  // selects the next matching record
 
   QLineEdit* SearchText() const { return search_; }
   QListWidget* Files() const { return files_; }
   QListWidget* Records() const { return records_; }
+  QLabel* ScanNote() const { return scanNote_; }  // says when a scan was stopped
   QString ChosenFile() const;
   int ChosenRecord() const;
 
@@ -39,6 +43,7 @@ class TD_FindRecord : public QDialog {
   QCheckBox* caseSensitive_;
   QListWidget* files_;
   QListWidget* records_;
+  QLabel* scanNote_;
   std::vector<std::string> paths_;
   std::vector<std::string> names_;
   bool scanning_ = false;
