@@ -57,6 +57,17 @@ struct UserFoldersInTemp {
 };
 const UserFoldersInTemp userFolders;
 
+// A chart of a possible birth (impossible records are never read back).
+chartdata::TChartRecord PossibleChart(const char* name = "") {
+  chartdata::TChartRecord chart;
+  chart.Name.Assign(name);
+  chart.Year = 1990;
+  chart.Month = 5;
+  chart.Day = 17;
+  chart.Time = 12.0;
+  return chart;
+}
+
 int RowOf(QListWidget* list, const QString& text) {
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->text() == text) return i;
@@ -258,16 +269,8 @@ TEST(DataDialog, ExternalProgramLinkSetsThePlace) {
 
 TEST(FindRecordDialog, MarksFilesAndSelectsMatchingRecords) {
   QTemporaryDir dir;
-  std::vector<chartdata::TChartRecord> records(3);
-  records[0].Name.Assign("Smith John");
-  records[1].Name.Assign("Ivanov Petr");
-  records[2].Name.Assign("Ivanova Anna");
-  for (auto& r : records) {  // a possible birth: impossible records are never read
-    r.Year = 1990;
-    r.Month = 5;
-    r.Day = 17;
-    r.Time = 12.0;
-  }
+  const std::vector<chartdata::TChartRecord> records = {
+      PossibleChart("Smith John"), PossibleChart("Ivanov Petr"), PossibleChart("Ivanova Anna")};
   ASSERT_TRUE(chartdata::WriteChartFile(records, dir.filePath("a.qnt").toStdString()).Ok());
   ASSERT_TRUE(chartdata::WriteChartFile({}, dir.filePath("b.wdd").toStdString()).Ok());
   TD_FindRecord finder(dir.path());
@@ -564,15 +567,8 @@ TEST(PointerGlide, StepsOnTheStraightLine) {
 // glide at all.
 TEST(DataDialog, FindSelectsTheRecordAndGlidesThePointer) {
   TempFolder folder;
-  std::vector<chartdata::TChartRecord> records(3);
-  const char* names[] = {"Smith John", "Ivanov Petr", "Ivanova Anna"};
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    records[i].Name.Assign(names[i]);
-    records[i].Year = 1990;
-    records[i].Month = 5;
-    records[i].Day = 17;
-    records[i].Time = 12.0;
-  }
+  const std::vector<chartdata::TChartRecord> records = {
+      PossibleChart("Smith John"), PossibleChart("Ivanov Petr"), PossibleChart("Ivanova Anna")};
   const std::string file = folder.File("a.qnt");
   ASSERT_TRUE(chartdata::WriteChartFile(records, file).Ok());
 
@@ -634,11 +630,7 @@ namespace {
 // records; the panel's place is remembered for the next opening.
 TEST(DataDialog, FolderAndFileListsOfThePanel) {
   TempFolder folder;
-  chartdata::TChartRecord chart;
-  chart.Year = 1990;
-  chart.Month = 5;
-  chart.Day = 17;
-  chart.Time = 12.0;
+  const chartdata::TChartRecord chart = PossibleChart();
   std::vector<chartdata::TChartRecord> charts(3, chart);
   charts[1].Name.Assign("Second");
   ASSERT_TRUE(chartdata::WriteChartFile(charts, folder.File("b.qnt")).Ok());
@@ -715,12 +707,7 @@ namespace {
 // written whole with the new chart at the end.
 TEST(DataDialog, AddToDbNeverDropsUnreadRecords) {
   TempFolder folder;
-  chartdata::TChartRecord chart;
-  chart.Name.Assign("Good");
-  chart.Year = 1990;
-  chart.Month = 5;
-  chart.Day = 17;
-  chart.Time = 12.0;
+  const chartdata::TChartRecord chart = PossibleChart("Good");
   const std::string clean = folder.File("clean.ddd");
   ASSERT_TRUE(chartdata::WriteChartFile(std::span(&chart, 1), clean).Ok());
   const std::string good = TempFolder::Read(clean);
@@ -765,11 +752,7 @@ class BreakOnShow : public QObject {
 // files found so far, and the finder says the list is not complete.
 TEST(FindRecordDialog, BreakStopsALongScan) {
   TempFolder folder;
-  chartdata::TChartRecord chart;
-  chart.Year = 1990;
-  chart.Month = 5;
-  chart.Day = 17;
-  chart.Time = 12.0;
+  const chartdata::TChartRecord chart = PossibleChart();
   for (const char* file : {"a.qnt", "one/b.qnt", "two/c.qnt", "two/three/d.qnt"}) {
     std::filesystem::create_directories(std::filesystem::path(folder.File(file)).parent_path());
     ASSERT_TRUE(chartdata::WriteChartFile(std::span(&chart, 1), folder.File(file)).Ok());
