@@ -748,9 +748,10 @@ class BreakOnShow : public QObject {
   }
 };
 
-// A long scan shows the progress window, whose "Break" stops it with the
-// files found so far, and the finder says the list is not complete.
-TEST(FindRecordDialog, BreakStopsALongScan) {
+// The finder scans the folder chosen in its folder list; a long scan shows
+// the progress window, whose "Break" stops it with the files found so far,
+// and the finder says the list is not complete.
+TEST(FindRecordDialog, FolderListsScanAndBreakStopsALongScan) {
   TempFolder folder;
   const chartdata::TChartRecord chart = PossibleChart();
   for (const char* file : {"a.qnt", "one/b.qnt", "two/c.qnt", "two/three/d.qnt"}) {
@@ -762,6 +763,15 @@ TEST(FindRecordDialog, BreakStopsALongScan) {
   whole.Scan();
   EXPECT_EQ(whole.Files()->count(), 4);
   EXPECT_TRUE(whole.ScanNote()->isHidden());
+
+  // Going down a folder in the finder's folder list scans that folder.
+  QListWidget* folders = whole.Lists()->Folders;
+  EXPECT_EQ(whole.Lists()->Folder(), root);
+  EXPECT_TRUE(whole.Lists()->Files->isHidden());
+  emit folders->itemActivated(folders->item(folders->count() - 1));  // "two", the last
+  ASSERT_EQ(whole.Files()->count(), 2);
+  EXPECT_EQ(whole.Files()->item(0)->text(), root + "/two/c.qnt");
+  EXPECT_EQ(whole.Files()->item(1)->text(), root + "/two/three/d.qnt");
 
   BreakOnShow breaker;
   common_ui::TTT_Progr::Instance().installEventFilter(&breaker);

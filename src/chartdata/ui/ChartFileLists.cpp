@@ -42,7 +42,8 @@ TChartFileLists::TChartFileLists(QWidget* parent) : QWidget(parent) {
   path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel("  Fixed DB Files"));
+  title_ = new QLabel("  Fixed DB Files");
+  layout->addWidget(title_);
   layout->addWidget(Drives);
   layout->addWidget(Folders, 3);
   layout->addWidget(path_);
@@ -60,8 +61,9 @@ TChartFileLists::TChartFileLists(QWidget* parent) : QWidget(parent) {
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
     if (volume.isValid() && volume.isReady()) addPlace(volume.rootPath(), volume.rootPath());
 
-  connect(Drives, &QComboBox::activated, this,
-          [this](int i) { SetFolder(Drives->itemData(i).toString()); });
+  connect(Drives, &QComboBox::activated, this, [this](int i) {
+    if (SetFolder(Drives->itemData(i).toString())) emit folderChosen(folder_);
+  });
   connect(Folders, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { FolderActivated(Folders->row(item)); });
   connect(Files, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -123,7 +125,13 @@ void TChartFileLists::ShowFolder() {
 
 void TChartFileLists::FolderActivated(int row) {
   if (row < 0) return;
-  SetFolder(Folders->item(row)->data(PathRole).toString());
+  if (SetFolder(Folders->item(row)->data(PathRole).toString())) emit folderChosen(folder_);
+}
+
+void TChartFileLists::HideFiles() {
+  Files->hide();
+  path_->hide();
+  title_->hide();
 }
 
 bool TChartFileLists::SelectFile(const QString& path) {

@@ -33,6 +33,8 @@ class TChartFileLists : public QWidget {
   QString CurrentFile() const;
   // Lists the current folder again (after a file was made).
   void Refresh();
+  // Without the file list: the places and folders only.
+  void HideFiles();
 
   QComboBox* Drives;
   QListWidget* Folders;
@@ -41,6 +43,8 @@ class TChartFileLists : public QWidget {
  signals:
   // The user chose a file in the file list.
   void fileChosen(const QString& path);
+  // The user went to another folder (a place or a folder line).
+  void folderChosen(const QString& folder);
 
  private:
   void ShowFolder();
@@ -48,6 +52,7 @@ class TChartFileLists : public QWidget {
 
   QString folder_;
   QLabel* path_;
+  QLabel* title_;
 };
 
 }  // namespace chartdata_ui

@@ -13,6 +13,7 @@
 
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/StandardDatabase.h"
+#include "chartdata/ui/ChartFileLists.h"
 #include "common/CodePages.h"
 #include "common/ui/ProgressWindow.h"
 
@@ -40,28 +41,45 @@ TD_FindRecord::TD_FindRecord(const QString& folder, QWidget* parent) : QDialog(p
   auto* next = new QPushButton("Next");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 
+  lists_ = new TChartFileLists;
+  lists_->HideFiles();
+  lists_->SetFolder(folder);
+
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("Folder"), 0, 0);
-  grid->addWidget(folder_, 0, 1, 1, 3);
-  grid->addWidget(scan, 0, 4);
-  grid->addWidget(new QLabel("Search"), 1, 0);
-  grid->addWidget(search_, 1, 1);
-  grid->addWidget(mode_, 1, 2);
-  grid->addWidget(caseSensitive_, 1, 3);
-  grid->addWidget(find, 1, 4);
-  grid->addWidget(new QLabel("Chart files"), 2, 0, 1, 2);
-  grid->addWidget(new QLabel("   Record of DB"), 2, 2, 1, 2);
-  grid->addWidget(files_, 3, 0, 1, 2);
-  grid->addWidget(records_, 3, 2, 1, 2);
-  grid->addWidget(next, 3, 4, Qt::AlignTop);
+  grid->addWidget(lists_, 0, 0, 5, 1);
+  grid->addWidget(new QLabel("Folder"), 0, 1);
+  grid->addWidget(folder_, 0, 2, 1, 3);
+  grid->addWidget(scan, 0, 5);
+  grid->addWidget(new QLabel("Search"), 1, 1);
+  grid->addWidget(search_, 1, 2);
+  grid->addWidget(mode_, 1, 3);
+  grid->addWidget(caseSensitive_, 1, 4);
+  grid->addWidget(find, 1, 5);
+  grid->addWidget(new QLabel("Chart files"), 2, 1, 1, 2);
+  grid->addWidget(new QLabel("   Record of DB"), 2, 3, 1, 2);
+  grid->addWidget(files_, 3, 1, 1, 2);
+  grid->addWidget(records_, 3, 3, 1, 2);
+  grid->addWidget(next, 3, 5, Qt::AlignTop);
+  grid->setColumnStretch(0, 2);
+  grid->setColumnStretch(2, 2);
+  grid->setColumnStretch(4, 2);
   scanNote_ = new QLabel;
   scanNote_->setWordWrap(true);
   scanNote_->hide();
-  grid->addWidget(scanNote_, 4, 0, 1, 5);
-  grid->addWidget(buttons, 5, 0, 1, 5);
-  resize(860, 480);
+  grid->addWidget(scanNote_, 4, 1, 1, 5);
+  grid->addWidget(buttons, 5, 0, 1, 6);
+  resize(1080, 480);
 
   connect(scan, &QPushButton::clicked, this, &TD_FindRecord::Scan);
+  // Going to another folder in the lists scans it; a folder typed in moves
+  // the lists there.
+  connect(lists_, &TChartFileLists::folderChosen, this, [this](const QString& chosen) {
+    folder_->setText(chosen);
+    Scan();
+  });
+  connect(folder_, &QLineEdit::editingFinished, this, [this] {
+    if (folder_->text() != lists_->Folder()) lists_->SetFolder(folder_->text());
+  });
   connect(find, &QPushButton::clicked, this, &TD_FindRecord::Find);
   connect(next, &QPushButton::clicked, this, &TD_FindRecord::Next);
   connect(files_, &QListWidget::currentRowChanged, this, &TD_FindRecord::ShowFile);

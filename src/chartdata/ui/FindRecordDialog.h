@@ -16,6 +16,8 @@ class QListWidget;
 
 namespace chartdata_ui {
 
+class TChartFileLists;
+
 class TD_FindRecord : public QDialog {
   Q_OBJECT
  public:
@@ -30,7 +32,8 @@ class TD_FindRecord : public QDialog {
   QLineEdit* SearchText() const { return search_; }
   QListWidget* Files() const { return files_; }
   QListWidget* Records() const { return records_; }
-  QLabel* ScanNote() const { return scanNote_; }  // says when a scan was stopped
+  TChartFileLists* Lists() const { return lists_; }  // places and folders
+  QLabel* ScanNote() const { return scanNote_; }     // says when a scan was stopped
   QString ChosenFile() const;
   int ChosenRecord() const;
 
@@ -38,6 +41,7 @@ class TD_FindRecord : public QDialog {
   void ShowFile(int row);
 
   QLineEdit* folder_;
+  TChartFileLists* lists_;
   QLineEdit* search_;
   QComboBox* mode_;
   QCheckBox* caseSensitive_;
