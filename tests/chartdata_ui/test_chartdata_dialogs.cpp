@@ -670,8 +670,11 @@ TEST(DataDialog, FolderAndFileListsOfThePanel) {
     EXPECT_EQ(dialog.DbFile->text(), root + "/b.qnt");
     ASSERT_EQ(dialog.Records->count(), 3);
     dialog.Records->setCurrentRow(1);
-    EXPECT_TRUE(dialog.AddToDbButton->isEnabled() ||
-                testing_support::WaitUntil([&] { return dialog.AddToDbButton->isEnabled(); }));
+    EXPECT_TRUE(testing_support::WaitUntil(
+        [&] { return dialog.AddToDbButton->isEnabled() && dialog.ExportButton->isEnabled(); }));
+    dialog.Records->setCurrentRow(-1);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !dialog.ExportButton->isEnabled(); }));
+    dialog.Records->setCurrentRow(1);
   }
   {
     TDATA_DLG again("Lists", false, true, true);

@@ -242,8 +242,8 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   FindButton = new QPushButton("Find");
   Glide = new TPointerGlide(this);
   DataBankButton = new QPushButton("Data Bank");
-  auto* exportButton = new QPushButton("\u2190 Export Record");
-  exportButton->setToolTip("Export Record");
+  ExportButton = new QPushButton("\u2190 Export Record");
+  ExportButton->setToolTip("Export Record");
   auto* newDbButton = new QPushButton("New DB");
   AddToDbButton = new QPushButton("Add to DB");
   auto* panel = new QWidget;
@@ -255,7 +255,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   panelLayout->addWidget(Records, 2, 1, 3, 1);
   panelLayout->addWidget(FindButton, 2, 2);
   panelLayout->addWidget(DataBankButton, 3, 2);
-  panelLayout->addWidget(exportButton, 4, 2, Qt::AlignTop);
+  panelLayout->addWidget(ExportButton, 4, 2, Qt::AlignTop);
   auto* addPanel = new QWidget;
   auto* addLayout = new QHBoxLayout(addPanel);
   addLayout->setContentsMargins(0, 0, 0, 0);
@@ -340,7 +340,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   connect(Lists, &TChartFileLists::fileChosen, this, &TDATA_DLG::OpenChartFile);
   connect(newDbButton, &QPushButton::clicked, this, &TDATA_DLG::NewDb);
   connect(AddToDbButton, &QPushButton::clicked, this, &TDATA_DLG::AddToDb);
-  connect(exportButton, &QPushButton::clicked, this, &TDATA_DLG::ExportRecord);
+  connect(ExportButton, &QPushButton::clicked, this, &TDATA_DLG::ExportRecord);
   connect(Records, &QListWidget::itemDoubleClicked, this, &TDATA_DLG::ExportRecord);
   connect(Records, &QListWidget::currentRowChanged, this, [this](int r) {
     if (r >= 0) Records->setToolTip(Records->item(r)->text());
@@ -571,6 +571,7 @@ void TDATA_DLG::EditNotes() {
 
 void TDATA_DLG::PeriodicUpdate() {
   AddToDbButton->setEnabled(!DbFile->text().isEmpty());
+  ExportButton->setEnabled(Records->count() > 0 && Records->currentRow() >= 0);
   DataBankButton->setEnabled(chartdata::StandardDbPresent(common::DataFolder()));
   RadioButton_am->setEnabled(ComboBox2->currentIndex() == 0);
   RadioButton_pm->setEnabled(ComboBox2->currentIndex() == 0);

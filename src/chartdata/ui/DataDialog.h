@@ -94,6 +94,7 @@ class TDATA_DLG : public QDialog {
   QPushButton* FindButton;
   QPushButton* DataBankButton;
   QPushButton* AddToDbButton;
+  QPushButton* ExportButton;  // "Export Record": the selected record into the fields
   QCheckBox* ShowDb;
   QLineEdit* DbFile;
   QListWidget* Records;
