@@ -78,8 +78,10 @@ bool ListFolder(const std::filesystem::path& folder, std::vector<std::string>& f
       if (visited && !visited()) return false;
     }
   }
-  for (const fs::path& sub : folders)
+  for (const fs::path& sub : folders) {
+    if (visited && !visited()) return false;
     if (!ListFolder(sub, files, visited)) return false;
+  }
   return true;
 }
 

@@ -66,8 +66,9 @@ int NextMatchingName(const std::vector<std::string>& names, int from, std::strin
 // The chart files under a folder, depth first: in each folder the files whose
 // extension is .QNT, then .DDD, .TSJ and .WDD (any case; names sorted within
 // each), then each subfolder the same way (symbolic links to folders are
-// not followed). `visited` is called after each file so a window can stay
-// responsive; returning false stops the scan.
+// not followed). `visited` is called after each chart file and before each
+// subfolder, so that a window can stay responsive on a large tree; returning
+// false stops the scan (the files found so far are returned).
 std::vector<std::string> ListChartFiles(const std::string& folder,
                                         const std::function<bool()>& visited = {});
 

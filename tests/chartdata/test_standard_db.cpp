@@ -78,6 +78,16 @@ TEST(StandardDatabase, FinderListsChartFilesDepthFirst) {
   EXPECT_TRUE(ListChartFiles((dir.Path() / "a-empty").string()).empty());
   int seen = 0;
   EXPECT_EQ(ListChartFiles(root, [&] { return ++seen < 2; }).size(), 2u);
+  // A tree of folders without chart files calls back too, so that a scan of
+  // a large tree (a whole disk) can be stopped.
+  std::filesystem::create_directories(dir.Path() / "folders" / "x" / "y" / "z");
+  seen = 0;
+  EXPECT_TRUE(
+      ListChartFiles((dir.Path() / "folders").string(), [&] { return ++seen > 0; }).empty());
+  EXPECT_EQ(seen, 3);
+  seen = 0;
+  ListChartFiles((dir.Path() / "folders").string(), [&] { return ++seen > 1; });
+  EXPECT_EQ(seen, 1);
 
   EXPECT_TRUE(ChartFileHasMatch(root + "/z.qnt", "ivan", TMatchMode::BeginningWith, false));
   EXPECT_FALSE(ChartFileHasMatch(root + "/z.qnt", "ivan", TMatchMode::BeginningWith, true));

@@ -1,5 +1,7 @@
 #include "chartdata/ui/DataDialog.h"
 
+#include <QCalendar>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -32,6 +34,8 @@
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/ChartFileWriter.h"
 #include "chartdata/StandardDatabase.h"
+#include "chartdata/ui/ComputerLocationDialog.h"
+#include "chartdata/ui/DateCalendar.h"
 #include "chartdata/ui/FindRecordDialog.h"
 #include "chartdata/ui/StandardDbDialog.h"
 #include "chartdata/ui/TownsDialog.h"
@@ -40,6 +44,7 @@
 #include "common/Folders.h"
 #include "common/Sexagesimal.h"
 #include "common/Strings.h"
+#include "common/ui/UserFolders.h"
 
 namespace chartdata_ui {
 namespace {
@@ -63,6 +68,16 @@ QTime SexToTime(double sex) {
 
 double TimeToSex(const QTime& t) { return common::MakeSex(t.hour(), t.minute(), t.second()); }
 
+// The year field: its spin buttons change the year only while the new year
+// stays strictly inside the range; the limits themselves can be typed.
+class TYearSpin : public QSpinBox {
+ public:
+  void stepBy(int steps) override {
+    const int next = value() + steps;
+    if (next > minimum() && next < maximum()) QSpinBox::stepBy(steps);
+  }
+};
+
 QString ProgramFolder() { return QString::fromStdString(common::ProgramFolder()); }
 
 // The Notes and Address editors: a text with OK and Cancel.
@@ -70,7 +85,8 @@ bool EditText(QWidget* parent, const QString& caption, QString& text, QString* e
   QDialog d(parent);
   d.setWindowTitle(caption);
   auto* edit = new QPlainTextEdit(text);
-  auto* mail = new QLineEdit(email ? *email : QString());
+  auto* mail = new QLineEdit(email ? *email : QString(), &d);
+  mail->setVisible(email != nullptr);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   auto* layout = new QVBoxLayout(&d);
   layout->addWidget(edit);
@@ -132,7 +148,7 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
 
   NameEdit = new QLineEdit;
   NameEdit->setMaxLength(100);
-  YearEdit = new QSpinBox;
+  YearEdit = new TYearSpin;
   YearEdit->setRange(-2500, 3500);
   YearEdit->setValue(1995);
   MonthEdit = new QSpinBox;
@@ -142,6 +158,10 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   ComboBox3 = new QComboBox;
   ComboBox3->addItems(
       {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
+  Calendar1 = new QCalendarWidget;
+  Calendar1->setDateRange(QDate(1, 1, 1, QCalendar(QCalendar::System::Julian)),
+                          QDate(3500, 12, 31));
+  Calendar1->setGridVisible(true);
   TimeEdit = new QTimeEdit(QTime(12, 0));
   TimeEdit->setDisplayFormat("HH:mm:ss");
   ComboBox2 = new QComboBox;
@@ -149,49 +169,33 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   ComboBox2->setCurrentIndex(1);
   RadioButton_am = new QRadioButton("am");
   RadioButton_pm = new QRadioButton("pm");
-  GreenEdit = new QTimeEdit(QTime(0, 0));
-  GreenEdit->setDisplayFormat("HH:mm");
-  RadioButton1 = new QRadioButton("E");
-  RadioButton2 = new QRadioButton("W");
-  RadioButton1->setChecked(true);
+  GreenEdit = zone_.Hours;
+  RadioButton1 = zone_.East;
+  RadioButton2 = zone_.West;
   ComboBox1 = new QComboBox;
   for (const TNamedZone& z : NamedZones()) ComboBox1->addItem(z.Text);
   PlaceEdit = new QLineEdit;
   PlaceEdit->setMaxLength(78);
-  auto spin = [](int max) {
-    auto* s = new QSpinBox;
-    s->setRange(0, max);
-    return s;
-  };
-  LatDeg = spin(90);
-  LatMin = spin(59);
-  LatSec = spin(59);
-  LongDeg = spin(180);
-  LongMin = spin(59);
-  LongSec = spin(59);
-  RadioN = new QRadioButton("N");
-  RadioS = new QRadioButton("S");
-  RadioE = new QRadioButton("E");
-  RadioW = new QRadioButton("W");
-  RadioN->setChecked(true);
-  RadioE->setChecked(true);
+  LatDeg = lat_.Deg;
+  LatMin = lat_.Min;
+  LatSec = lat_.Sec;
+  RadioN = lat_.Plus;
+  RadioS = lat_.Minus;
+  LongDeg = lon_.Deg;
+  LongMin = lon_.Min;
+  LongSec = lon_.Sec;
+  RadioE = lon_.Plus;
+  RadioW = lon_.Minus;
   AtlasButton = new QPushButton("Atlas...");
   QzmButton = new QPushButton("Qzm...");
   auto* nowButton = new QPushButton("Now");
+  LocationButton = new QPushButton("Computer Location...");
   auto* notesButton = new QPushButton("Notes...");
   auto* addressButton = new QPushButton("Address...");
   addressButton->setVisible(showAddress);
   NotesMarker = new QLabel("\u25CF");
   NotesMarker->setStyleSheet("color: red");
 
-  auto group = [](QWidget* a, QWidget* b) {
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(a);
-    l->addWidget(b);
-    return w;
-  };
   auto* form = new QGridLayout;
   int row = 0;
   form->addWidget(new QLabel("Name"), row, 0);
@@ -207,11 +211,12 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   form->addWidget(new QLabel("Local time"), row, 0);
   form->addWidget(TimeEdit, row, 1);
   form->addWidget(ComboBox2, row, 2);
-  form->addWidget(group(RadioButton_am, RadioButton_pm), row++, 3);
+  form->addWidget(SideBySide(RadioButton_am, RadioButton_pm), row++, 3);
   form->addWidget(new QLabel("Time zone"), row, 0);
   form->addWidget(GreenEdit, row, 1);
-  form->addWidget(group(RadioButton1, RadioButton2), row, 2);
-  form->addWidget(ComboBox1, row++, 3, 1, 2);
+  form->addWidget(zone_.Signs(), row, 2);
+  form->addWidget(ComboBox1, row, 3, 1, 2);
+  form->addWidget(LocationButton, row++, 6);
   form->addWidget(new QLabel("Place"), row, 0);
   form->addWidget(PlaceEdit, row, 1, 1, 4);
   form->addWidget(AtlasButton, row++, 6);
@@ -219,45 +224,53 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   form->addWidget(LatDeg, row, 1);
   form->addWidget(LatMin, row, 2);
   form->addWidget(LatSec, row, 3);
-  form->addWidget(group(RadioN, RadioS), row, 4);
+  form->addWidget(lat_.Signs(), row, 4);
   form->addWidget(QzmButton, row++, 6);
   form->addWidget(new QLabel("Longitude (\u00B0 ' \")"), row, 0);
   form->addWidget(LongDeg, row, 1);
   form->addWidget(LongMin, row, 2);
   form->addWidget(LongSec, row, 3);
-  form->addWidget(group(RadioE, RadioW), row, 4);
+  form->addWidget(lon_.Signs(), row, 4);
   form->addWidget(addressButton, row++, 6);
-  // Radio pairs are exclusive within their own group widget only.
 
   // The database panel.
   ShowDb = new QCheckBox("Show DB");
   DbFile = new QLineEdit;
   DbFile->setReadOnly(true);
   Records = new QListWidget;
-  auto* openButton = new QPushButton("Open...");
-  auto* findButton = new QPushButton("Find");
+  Lists = new TChartFileLists;
+  FindButton = new QPushButton("Find");
+  Glide = new TPointerGlide(this);
   DataBankButton = new QPushButton("Data Bank");
-  auto* exportButton = new QPushButton("\u2190 Export Record");
-  exportButton->setToolTip("Export Record");
+  ExportButton = new QPushButton("\u2190 Export Record");
+  ExportButton->setToolTip("Export Record");
   auto* newDbButton = new QPushButton("New DB");
   AddToDbButton = new QPushButton("Add to DB");
-  auto* panel = new QGroupBox("Records of DB File");
+  auto* panel = new QWidget;
   auto* panelLayout = new QGridLayout(panel);
-  panelLayout->addWidget(DbFile, 0, 0, 1, 3);
-  panelLayout->addWidget(openButton, 0, 3);
-  panelLayout->addWidget(Records, 1, 0, 4, 3);
-  panelLayout->addWidget(findButton, 1, 3);
-  panelLayout->addWidget(DataBankButton, 2, 3);
-  panelLayout->addWidget(exportButton, 3, 3);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(Lists, 0, 0, 6, 1);
+  panelLayout->addWidget(new QLabel("Records of DB File"), 0, 1);
+  panelLayout->addWidget(DbFile, 1, 1);
+  panelLayout->addWidget(Records, 2, 1, 3, 1);
+  panelLayout->addWidget(FindButton, 2, 2);
+  panelLayout->addWidget(DataBankButton, 3, 2);
+  panelLayout->addWidget(ExportButton, 4, 2, Qt::AlignTop);
   auto* addPanel = new QWidget;
   auto* addLayout = new QHBoxLayout(addPanel);
+  addLayout->setContentsMargins(0, 0, 0, 0);
   addLayout->addWidget(newDbButton);
   addLayout->addWidget(AddToDbButton);
-  panelLayout->addWidget(addPanel, 5, 0, 1, 4);
+  panelLayout->addWidget(addPanel, 5, 1, 1, 2);
+  panelLayout->setColumnStretch(0, 2);
+  panelLayout->setColumnStretch(1, 3);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  auto* top = new QHBoxLayout;
+  top->addLayout(form);
+  top->addWidget(Calendar1, 0, Qt::AlignTop);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addLayout(top);
   layout->addWidget(ShowDb);
   layout->addWidget(panel);
   layout->addWidget(buttons);
@@ -276,6 +289,8 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
     ComboBox3->setCurrentIndex(m - 1);
     UpdateDays();
   });
+  connect(DayEdit, &QSpinBox::valueChanged, this, &TDATA_DLG::UpdateCalendar);
+  connect(Calendar1, &QCalendarWidget::selectionChanged, this, &TDATA_DLG::CalendarChosen);
   connect(ComboBox3, &QComboBox::currentIndexChanged, this,
           [this](int i) { MonthEdit->setValue(i + 1); });
   connect(ComboBox2, &QComboBox::currentIndexChanged, this,
@@ -295,16 +310,6 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   auto reselect = [this] { ComboBox1->setCurrentIndex(ZoneItem(Zone())); };
   connect(GreenEdit, &QTimeEdit::timeChanged, this, reselect);
   connect(RadioButton1, &QRadioButton::toggled, this, reselect);
-  // A latitude of 90 degrees or a longitude of 180 has no minutes or seconds.
-  connect(LatDeg, &QSpinBox::valueChanged, this, [this](int d) {
-    LatMin->setMaximum(d == 90 ? 0 : 59);
-    LatSec->setMaximum(d == 90 ? 0 : 59);
-  });
-  connect(LongDeg, &QSpinBox::valueChanged, this, [this](int d) {
-    LongMin->setMaximum(d == 180 ? 0 : 59);
-    LongSec->setMaximum(d == 180 ? 0 : 59);
-  });
-
   const std::string folder = common::DataFolder();
   AtlasButton->setEnabled(chartdata::AtlasPresent(folder));
   connect(AtlasButton, &QPushButton::clicked, this, &TDATA_DLG::ChooseFromAtlas);
@@ -318,18 +323,8 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   nowMenu->addAction("Here and Now", this, [this] { Now(true); });
   nowMenu->addAction("Now Only", this, [this] { Now(false); });
   nowButton->setMenu(nowMenu);
-  connect(notesButton, &QPushButton::clicked, this, [this] {
-    const chartdata::TChartRecord r = Record();
-    const QString path =
-        ProgramFolder() + FromWin(chartdata::NotesFileName(r.Name.View(), r.Year, r.Month, r.Day));
-    QFile f(path);
-    QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    f.close();
-    if (!EditText(this, "Notes", text, nullptr) || text.isEmpty()) return;
-    const common::FileResult saved =
-        common::WriteFileAtomically(path.toStdString(), text.toUtf8().toStdString());
-    if (!saved) QMessageBox::warning(this, "Notes", QString::fromStdString(saved.Message));
-  });
+  connect(notesButton, &QPushButton::clicked, this, &TDATA_DLG::EditNotes);
+  connect(LocationButton, &QPushButton::clicked, this, &TDATA_DLG::EditLocation);
   connect(addressButton, &QPushButton::clicked, this, [this] {
     const std::string email(base_.EMail.View());
     QString text = FromWin(chartdata::AddressText(base_));
@@ -342,26 +337,10 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
     chartdata::SetAddressText(base_, ToWin(stored));
   });
 
-  connect(openButton, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(
-        this, "Chart file", ProgramFolder(),
-        "Chart files (*.qnt *.wdd *.tsj *.ddd *.QNT *.WDD *.TSJ *.DDD)");
-    if (!path.isEmpty()) OpenChartFile(path);
-  });
-  connect(newDbButton, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(
-        this, "New DB", ProgramFolder(),
-        "Quintara (*.qnt);;Vellmar Windows (*.wdd);;Tarvex (*.tsj);;Vellmar Dos (*.ddd)");
-    if (path.isEmpty()) return;
-    const chartdata::TWriteResult made = chartdata::WriteChartFile({}, path.toStdString());
-    if (!made.Ok()) {
-      QMessageBox::warning(this, "New DB", QString::fromStdString(made.Error));
-      return;
-    }
-    OpenChartFile(path);
-  });
+  connect(Lists, &TChartFileLists::fileChosen, this, &TDATA_DLG::OpenChartFile);
+  connect(newDbButton, &QPushButton::clicked, this, &TDATA_DLG::NewDb);
   connect(AddToDbButton, &QPushButton::clicked, this, &TDATA_DLG::AddToDb);
-  connect(exportButton, &QPushButton::clicked, this, &TDATA_DLG::ExportRecord);
+  connect(ExportButton, &QPushButton::clicked, this, &TDATA_DLG::ExportRecord);
   connect(Records, &QListWidget::itemDoubleClicked, this, &TDATA_DLG::ExportRecord);
   connect(Records, &QListWidget::currentRowChanged, this, [this](int r) {
     if (r >= 0) Records->setToolTip(Records->item(r)->text());
@@ -372,27 +351,24 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
     if (chosen.empty()) return;
     records_ = chosen;
     DbFile->clear();
+    const QSignalBlocker block(Lists->Files);
+    Lists->Files->setCurrentRow(-1);  // "Add to DB" must not write these into a file
     ShowRecords();
   });
-  connect(findButton, &QPushButton::clicked, this, [this] {
-    QString file;
-    int record = -1;
-    const QString folder =
-        DbFile->text().isEmpty() ? ProgramFolder() : QFileInfo(DbFile->text()).absolutePath();
-    if (!FindChartRecord(this, folder, file, record)) return;
-    OpenChartFile(file);
-    Records->setCurrentRow(record);
-    Records->setFocus();
-  });
+  connect(FindButton, &QPushButton::clicked, this, &TDATA_DLG::FindClicked);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   LinkFolder = ProgramFolder();
+  LocationFile = ComputerLocationPath();
+  NotesFolder = QString::fromStdString(common_ui::UserFolder(common::TUserFolderKind::Data));
+  OldNotesFolder = ProgramFolder();
   server_ = new QLocalServer(this);
   QLocalServer::removeServer(DataLinkServerName(title));
   server_->listen(DataLinkServerName(title));
   connect(server_, &QLocalServer::newConnection, this, &TDATA_DLG::OnLinkMessage);
 
+  RestorePanel();
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &TDATA_DLG::PeriodicUpdate);
   timer->start(300);
@@ -403,30 +379,39 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
 void TDATA_DLG::UpdateDays() {
   const int days = DaysInMonth(YearEdit->value(), MonthEdit->value());
   DayEdit->setMaximum(days);
+  UpdateCalendar();
+}
+
+void TDATA_DLG::UpdateCalendar() {
+  Calendar1->setVisible(YearEdit->value() > 0);
+  const std::optional<QDate> day =
+      CalendarDay(YearEdit->value(), MonthEdit->value(), DayEdit->value());
+  calendarLive_ = day.has_value() && YearEdit->value() > 0;
+  if (calendarLive_) ShowCalendarDay(Calendar1, *day);
+}
+
+// A day chosen in the calendar sets the whole date: the calendar may have
+// been paged to another month or year before the click.
+void TDATA_DLG::CalendarChosen() {
+  if (!calendarLive_) return;
+  const astro::TCalendarDate date = DateOfDay(Calendar1->selectedDate());
+  if (date.Year < 1) return;
+  YearEdit->setValue(date.Year);
+  MonthEdit->setValue(date.Month);
+  UpdateDays();
+  DayEdit->setValue(date.Day);
 }
 
 void TDATA_DLG::SetZone(double zone) {
-  GreenEdit->setTime(SexToTime(std::fabs(zone)));
-  (zone >= 0 ? RadioButton1 : RadioButton2)->setChecked(true);
+  zone_.Set(zone);
   ComboBox1->setCurrentIndex(ZoneItem(zone));
 }
 
-double TDATA_DLG::Zone() const {
-  const double z = TimeToSex(GreenEdit->time());
-  return RadioButton2->isChecked() ? -z : z;
-}
+double TDATA_DLG::Zone() const { return zone_.Value(); }
 
 void TDATA_DLG::SetCoordinates(double latitude, double longitude) {
-  const common::SexParts la = common::SplitSexParts(latitude);
-  const common::SexParts lo = common::SplitSexParts(longitude);
-  LatDeg->setValue(la.Whole);
-  LatMin->setValue(la.Minutes);
-  LatSec->setValue(la.Seconds);
-  (latitude > 0 ? RadioN : RadioS)->setChecked(true);
-  LongDeg->setValue(lo.Whole);
-  LongMin->setValue(lo.Minutes);
-  LongSec->setValue(lo.Seconds);
-  (longitude > 0 ? RadioE : RadioW)->setChecked(true);
+  lat_.Set(latitude);
+  lon_.Set(longitude);
 }
 
 void TDATA_DLG::SetRecord(const chartdata::TChartRecord& r) {
@@ -452,10 +437,8 @@ chartdata::TChartRecord TDATA_DLG::Record() const {
   r.Time = TimeToSex(TimeEdit->time());
   r.Zone = Zone();
   r.Place.Assign(ToWin(PlaceEdit->text()));
-  const double lat = common::MakeSex(LatDeg->value(), LatMin->value(), LatSec->value());
-  const double lon = common::MakeSex(LongDeg->value(), LongMin->value(), LongSec->value());
-  r.Latitude = RadioS->isChecked() ? -lat : lat;
-  r.Longitude = RadioW->isChecked() ? -lon : lon;
+  r.Latitude = lat_.Value();
+  r.Longitude = lon_.Value();
   return r;
 }
 
@@ -531,69 +514,68 @@ void TDATA_DLG::ReadLinkFile(const QString& path) {
   if (std::fabs(zone) <= 24) SetZone(zone);
 }
 
+// "Here and Now" gives the moment in the stored zone (universal time now
+// plus that zone), so that the chart is of this moment also when the
+// computer's clock keeps another zone or summer time has begun since the
+// location was stored.
 void TDATA_DLG::Now(bool here) {
-  const QDateTime now = QDateTime::currentDateTime();
-  NameEdit->setText(here ? "Here and now..." : "Now...");
-  YearEdit->setValue(now.date().year());
-  MonthEdit->setValue(now.date().month());
-  DayEdit->setValue(now.date().day());
-  TimeEdit->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+  const QDateTime now = Clock();
+  QDateTime shown = now.toLocalTime();
+  chartdata::TComputerLocation location;
   if (here) {
-    // The computer's own zone; its place is the user's to type or pick.
-    SetZone(common::DecToSex(now.offsetFromUtc() / 3600.0));
+    location = CurrentComputerLocation(LocationFile);
+    shown = now.toUTC().addSecs(std::lround(common::SexToDec(location.Zone) * 3600));
   }
+  NameEdit->setText(here ? "Here and now..." : "Now...");
+  YearEdit->setValue(shown.date().year());
+  MonthEdit->setValue(shown.date().month());
+  UpdateDays();
+  DayEdit->setValue(shown.date().day());
+  TimeEdit->setTime(QTime(shown.time().hour(), shown.time().minute(), shown.time().second()));
+  if (!here) return;
+  SetCoordinates(location.Latitude, location.Longitude);
+  PlaceEdit->setText(FromWin(location.Place));
+  SetZone(location.Zone);
 }
 
-void TDATA_DLG::OpenChartFile(const QString& path) {
-  DbFile->setText(path);
-  records_.clear();
-  if (chartdata::GetChartFileKind(path.toStdString()) != chartdata::ChartKindNone) {
-    chartdata::TChartFileContents contents = chartdata::ReadChartFile(path.toStdString());
-    for (chartdata::TChartRecord& r : contents.Records) r.FromFile = 1;
-    records_ = std::move(contents.Records);
-  }
-  ShowRecords();
-  PeriodicUpdate();
+void TDATA_DLG::EditLocation() {
+  const double T =
+      astro::DateToChartTime(YearEdit->value(), MonthEdit->value(), DayEdit->value(), 12);
+  EditComputerLocation(this, T, LocationFile);
 }
 
-void TDATA_DLG::ShowRecords() {
-  Records->clear();
-  for (const chartdata::TChartRecord& r : records_) Records->addItem(FromWin(r.Name.View()));
-  if (!records_.empty()) Records->setCurrentRow(0);
+QString TDATA_DLG::NotesFile() const {
+  const chartdata::TChartRecord r = Record();
+  return NotesFolder + FromWin(chartdata::NotesFileName(r.Name.View(), r.Year, r.Month, r.Day));
 }
 
-void TDATA_DLG::ExportRecord() {
-  const int row = Records->currentRow();
-  if (row < 0 || row >= static_cast<int>(records_.size())) return;
-  SetRecord(records_[static_cast<std::size_t>(row)]);
+QString TDATA_DLG::ExistingNotesFile() const {
+  const QString own = NotesFile();
+  if (QFileInfo::exists(own)) return own;
+  const QString old = OldNotesFolder + QFileInfo(own).fileName();
+  return !OldNotesFolder.isEmpty() && QFileInfo::exists(old) ? old : QString();
 }
 
-bool TDATA_DLG::AddToDb() {
-  const QString path = DbFile->text();
-  if (path.isEmpty()) return false;
-  chartdata::TChartRecord r = Record();
-  r.FromFile = 0;
-  r.Status = 0;
-  std::vector<chartdata::TChartRecord> all = records_;
-  all.push_back(r);
-  const chartdata::TWriteResult written = chartdata::WriteChartFile(all, path.toStdString());
-  if (!written.Ok()) {
-    QMessageBox::warning(this, "Add to DB", QString::fromStdString(written.Error));
-    return false;
-  }
-  records_ = std::move(all);
-  ShowRecords();
-  return true;
+void TDATA_DLG::EditNotes() {
+  const QString existing = ExistingNotesFile();
+  QFile f(existing);
+  QString text = !existing.isEmpty() && f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
+                                                                    : QString();
+  f.close();
+  if (!EditText(this, "Notes", text, nullptr) || text.isEmpty()) return;
+  const QString path = NotesFile();
+  const common::FileResult saved = common::WriteFileAtomically(
+      QFile::encodeName(path).toStdString(), text.toUtf8().toStdString());
+  if (!saved) QMessageBox::warning(this, "Notes", QString::fromStdString(saved.Message));
 }
 
 void TDATA_DLG::PeriodicUpdate() {
   AddToDbButton->setEnabled(!DbFile->text().isEmpty());
+  ExportButton->setEnabled(Records->count() > 0 && Records->currentRow() >= 0);
   DataBankButton->setEnabled(chartdata::StandardDbPresent(common::DataFolder()));
   RadioButton_am->setEnabled(ComboBox2->currentIndex() == 0);
   RadioButton_pm->setEnabled(ComboBox2->currentIndex() == 0);
-  const chartdata::TChartRecord r = Record();
-  NotesMarker->setVisible(QFileInfo::exists(
-      ProgramFolder() + FromWin(chartdata::NotesFileName(r.Name.View(), r.Year, r.Month, r.Day))));
+  NotesMarker->setVisible(!ExistingNotesFile().isEmpty());
 }
 
 bool EditChartData(QWidget* parent, chartdata::TChartRecord& record, const QString& caption,

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/StandardDatabase.h"
+#include "chartdata/ui/ChartFileLists.h"
 #include "common/CodePages.h"
+#include "common/ui/ProgressWindow.h"
 
 namespace chartdata_ui {
 namespace {
@@ -38,24 +41,45 @@ TD_FindRecord::TD_FindRecord(const QString& folder, QWidget* parent) : QDialog(p
   auto* next = new QPushButton("Next");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 
+  lists_ = new TChartFileLists;
+  lists_->HideFiles();
+  lists_->SetFolder(folder);
+
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("Folder"), 0, 0);
-  grid->addWidget(folder_, 0, 1, 1, 3);
-  grid->addWidget(scan, 0, 4);
-  grid->addWidget(new QLabel("Search"), 1, 0);
-  grid->addWidget(search_, 1, 1);
-  grid->addWidget(mode_, 1, 2);
-  grid->addWidget(caseSensitive_, 1, 3);
-  grid->addWidget(find, 1, 4);
-  grid->addWidget(new QLabel("Chart files"), 2, 0, 1, 2);
-  grid->addWidget(new QLabel("   Record of DB"), 2, 2, 1, 2);
-  grid->addWidget(files_, 3, 0, 1, 2);
-  grid->addWidget(records_, 3, 2, 1, 2);
-  grid->addWidget(next, 3, 4, Qt::AlignTop);
-  grid->addWidget(buttons, 4, 0, 1, 5);
-  resize(860, 480);
+  grid->addWidget(lists_, 0, 0, 5, 1);
+  grid->addWidget(new QLabel("Folder"), 0, 1);
+  grid->addWidget(folder_, 0, 2, 1, 3);
+  grid->addWidget(scan, 0, 5);
+  grid->addWidget(new QLabel("Search"), 1, 1);
+  grid->addWidget(search_, 1, 2);
+  grid->addWidget(mode_, 1, 3);
+  grid->addWidget(caseSensitive_, 1, 4);
+  grid->addWidget(find, 1, 5);
+  grid->addWidget(new QLabel("Chart files"), 2, 1, 1, 2);
+  grid->addWidget(new QLabel("   Record of DB"), 2, 3, 1, 2);
+  grid->addWidget(files_, 3, 1, 1, 2);
+  grid->addWidget(records_, 3, 3, 1, 2);
+  grid->addWidget(next, 3, 5, Qt::AlignTop);
+  grid->setColumnStretch(0, 2);
+  grid->setColumnStretch(2, 2);
+  grid->setColumnStretch(4, 2);
+  scanNote_ = new QLabel;
+  scanNote_->setWordWrap(true);
+  scanNote_->hide();
+  grid->addWidget(scanNote_, 4, 1, 1, 5);
+  grid->addWidget(buttons, 5, 0, 1, 6);
+  resize(1080, 480);
 
   connect(scan, &QPushButton::clicked, this, &TD_FindRecord::Scan);
+  // Going to another folder in the lists scans it; a folder typed in moves
+  // the lists there.
+  connect(lists_, &TChartFileLists::folderChosen, this, [this](const QString& chosen) {
+    folder_->setText(chosen);
+    Scan();
+  });
+  connect(folder_, &QLineEdit::editingFinished, this, [this] {
+    if (folder_->text() != lists_->Folder()) lists_->SetFolder(folder_->text());
+  });
   connect(find, &QPushButton::clicked, this, &TD_FindRecord::Find);
   connect(next, &QPushButton::clicked, this, &TD_FindRecord::Next);
   connect(files_, &QListWidget::currentRowChanged, this, &TD_FindRecord::ShowFile);
@@ -66,16 +90,37 @@ TD_FindRecord::TD_FindRecord(const QString& folder, QWidget* parent) : QDialog(p
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+// A scan of a large tree (a whole disk) shows the progress window, whose
+// "Break" stops it with the files found so far.
 void TD_FindRecord::Scan() {
   if (scanning_) return;
   scanning_ = true;
   files_->clear();
   records_->clear();
-  paths_ = chartdata::ListChartFiles(folder_->text().toStdString(), [] {
-    QApplication::processEvents();
-    return true;
+  const QString folder = folder_->text();
+  QElapsedTimer running;
+  QElapsedTimer sinceBreath;
+  running.start();
+  sinceBreath.start();
+  bool shown = false;
+  paths_ = chartdata::ListChartFiles(folder.toStdString(), [&] {
+    if (!shown && running.elapsed() >= ProgressDelayMs) {
+      common_ui::ShowProgress("Find Record", "Searching the chart files below " + folder, true);
+      shown = true;
+      QApplication::processEvents();
+    } else if (sinceBreath.elapsed() >= 15) {
+      QApplication::processEvents();
+      sinceBreath.start();
+    }
+    return !(shown && common_ui::BreakRequested());
   });
+  const bool stopped = shown && common_ui::BreakRequested();
+  if (shown) common_ui::CloseProgress();
   for (const std::string& p : paths_) files_->addItem(QString::fromStdString(p));
+  scanNote_->setText(stopped ? "The search was stopped: not every folder below " + folder +
+                                   " was searched."
+                             : QString());
+  scanNote_->setVisible(stopped);
   scanning_ = false;
 }
 

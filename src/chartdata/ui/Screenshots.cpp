@@ -11,7 +11,9 @@
 #include "astro/TimeScales.h"
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/ChartFileWriter.h"
+#include "chartdata/ComputerLocation.h"
 #include "chartdata/StandardDatabase.h"
+#include "chartdata/ui/ComputerLocationDialog.h"
 #include "chartdata/ui/DataDialog.h"
 #include "chartdata/ui/FindRecordDialog.h"
 #include "chartdata/ui/StandardDbDialog.h"
@@ -64,6 +66,12 @@ bool SaveChartDataScreenshots(const QString& folder) {
     entry.Records->setCurrentRow(0);
     entry.ExportRecord();
     ok &= Save(entry, folder, "data-entry.png");
+  }
+  {
+    const std::string stored = scratch.filePath("ComputerLocation.ini").toStdString();
+    chartdata::WriteComputerLocation(stored, {"Moscow", 55.4507, 37.3704, 3.0});
+    TD_Computer_Location location(stored, astro::DateToChartTime(2025, 1, 15, 12));
+    ok &= Save(location, folder, "computer-location.png");
   }
   {
     TWW_Standard_DB browser(data + std::string(chartdata::StandardDbFile));

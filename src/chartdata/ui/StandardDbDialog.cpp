@@ -13,10 +13,12 @@
 #include "common/CodePages.h"
 #include "common/Folders.h"
 #include "common/Strings.h"
+#include "common/ui/ProgressWindow.h"
 
 namespace chartdata_ui {
 
-TWW_Standard_DB::TWW_Standard_DB(const std::string& file, QWidget* parent) : QDialog(parent) {
+TWW_Standard_DB::TWW_Standard_DB(const std::string& file, QWidget* parent, int progressDelayMs)
+    : QDialog(parent), progressDelayMs_(progressDelayMs) {
   setWindowTitle("Data Base");
   charts_ = new QListWidget;
   categories_ = new QListWidget;
@@ -52,13 +54,21 @@ TWW_Standard_DB::TWW_Standard_DB(const std::string& file, QWidget* parent) : QDi
   grid->addWidget(status_, 2, 0, 1, 6);
   resize(820, 520);
 
-  const chartdata::TChartFileContents contents = chartdata::ReadChartFile(file);
-  records_ = contents.Records;
-  QStringList names;
-  for (const auto& r : records_)
-    names << QString::fromStdString(common::Win1251ToUtf8(r.Name.View()));
-  charts_->addItems(names);
-  for (int i = 0; i < charts_->count(); ++i) charts_->item(i)->setCheckState(Qt::Unchecked);
+  {
+    common_ui::TProgressSteps progress("Data Base", "Reading the charts", progressDelayMs_);
+    // The first half of the gauge is the reading, the second the listing.
+    chartdata::TChartFileContents contents = chartdata::ReadChartFile(
+        file, [&progress](int percent) { progress.Step(static_cast<std::size_t>(percent), 200); });
+    records_ = std::move(contents.Records);
+    const std::size_t count = records_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      auto* item = new QListWidgetItem(
+          QString::fromStdString(common::Win1251ToUtf8(records_[i].Name.View())));
+      item->setCheckState(Qt::Unchecked);
+      charts_->addItem(item);
+      progress.Step(count + i, 2 * count);
+    }
+  }
 
   connect(select, &QPushButton::clicked, this, [this] { SelectByCriteria(true); });
   connect(unselect, &QPushButton::clicked, this, [this] { SelectByCriteria(false); });
@@ -68,9 +78,14 @@ TWW_Standard_DB::TWW_Standard_DB(const std::string& file, QWidget* parent) : QDi
   connect(charts_, &QListWidget::itemChanged, this, [this] { UpdateCounts(); });
   connect(get_, &QPushButton::clicked, this, [this] {
     selected_.clear();
-    for (int i = 0; i < charts_->count(); ++i)
-      if (charts_->item(i)->checkState() == Qt::Checked)
-        selected_.push_back(records_[static_cast<std::size_t>(i)]);
+    common_ui::TProgressSteps progress("Data Base", "Getting the selected charts",
+                                       progressDelayMs_);
+    const auto count = static_cast<std::size_t>(charts_->count());
+    for (std::size_t i = 0; i < count; ++i) {
+      if (charts_->item(static_cast<int>(i))->checkState() == Qt::Checked)
+        selected_.push_back(records_[i]);
+      progress.Step(i, count);
+    }
     accept();
   });
   auto* timer = new QTimer(this);
@@ -89,24 +104,29 @@ void TWW_Standard_DB::SelectByCriteria(bool tick) {
     if (categories_->item(i)->checkState() == Qt::Checked)
       categories.push_back(categories_->item(i)->text().toStdString());
   const int count = chartdata::TickByCategory(names, ticks, categories, tick);
-  const QSignalBlocker block(charts_);
-  for (int i = 0; i < charts_->count(); ++i)
-    charts_->item(i)->setCheckState(ticks[static_cast<std::size_t>(i)] ? Qt::Checked
-                                                                       : Qt::Unchecked);
-  UpdateCounts();
+  SetTicks(ticks, tick ? "Selecting by criteria" : "Unselecting by criteria");
   status_->showMessage(QString::number(count) +
                        (tick ? " charts selected by criteria" : " charts unselected by criteria"));
 }
 
-void TWW_Standard_DB::SetAll(int mode) {
+void TWW_Standard_DB::SetTicks(const std::vector<bool>& ticks, const QString& text) {
+  common_ui::TProgressSteps progress("Data Base", text, progressDelayMs_);
   const QSignalBlocker block(charts_);
-  for (int i = 0; i < charts_->count(); ++i) {
-    QListWidgetItem* item = charts_->item(i);
-    const bool on = mode < 0 ? item->checkState() != Qt::Checked : mode > 0;
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    charts_->item(static_cast<int>(i))->setCheckState(ticks[i] ? Qt::Checked : Qt::Unchecked);
+    progress.Step(i, ticks.size());
   }
-  status_->clearMessage();
   UpdateCounts();
+}
+
+void TWW_Standard_DB::SetAll(int mode) {
+  std::vector<bool> ticks;
+  for (int i = 0; i < charts_->count(); ++i)
+    ticks.push_back(mode < 0 ? charts_->item(i)->checkState() != Qt::Checked : mode > 0);
+  SetTicks(ticks, mode < 0   ? "Inverting the selection"
+                  : mode > 0 ? "Selecting all"
+                             : "Unselecting all");
+  status_->clearMessage();
 }
 
 void TWW_Standard_DB::UpdateCounts() {

@@ -19,7 +19,9 @@ namespace chartdata_ui {
 class TWW_Standard_DB : public QDialog {
   Q_OBJECT
  public:
-  explicit TWW_Standard_DB(const std::string& file, QWidget* parent = nullptr);
+  // The progress window shows on work that runs longer than progressDelayMs.
+  explicit TWW_Standard_DB(const std::string& file, QWidget* parent = nullptr,
+                           int progressDelayMs = 300);
 
   QListWidget* Charts() const { return charts_; }
   QListWidget* Categories() const { return categories_; }
@@ -32,6 +34,7 @@ class TWW_Standard_DB : public QDialog {
 
  private:
   void UpdateCounts();
+  void SetTicks(const std::vector<bool>& ticks, const QString& text);
 
   std::vector<chartdata::TChartRecord> records_;
   std::vector<chartdata::TChartRecord> selected_;
@@ -40,6 +43,7 @@ class TWW_Standard_DB : public QDialog {
   QPushButton* get_;
   QStatusBar* status_;
   QLabel* counts_;
+  int progressDelayMs_;
 };
 
 // Shows the browser on the standard database in the program folder and

@@ -1,5 +1,6 @@
 #include "common/ui/ProgressWindow.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,5 +63,31 @@ void SetProgress(int percent) { TTT_Progr::Instance().SetGauge(percent); }
 void CloseProgress() { TTT_Progr::Instance().close(); }
 
 bool BreakRequested() { return TTT_Progr::Instance().BreakFlag(); }
+
+TProgressSteps::TProgressSteps(QString caption, QString text, int delayMs)
+    : caption_(std::move(caption)), text_(std::move(text)), delayMs_(delayMs) {
+  running_.start();
+  sincePaint_.start();
+}
+
+TProgressSteps::~TProgressSteps() {
+  if (shown_) CloseProgress();
+}
+
+void TProgressSteps::Step(std::size_t i, std::size_t count) {
+  if (!shown_) {
+    if (running_.elapsed() < delayMs_) return;
+    ShowProgress(caption_, text_, false);
+    shown_ = true;
+  }
+  const int percent = count == 0 ? 100 : static_cast<int>(i * 100 / count);
+  if (percent != last_) SetProgress(percent);
+  last_ = percent;
+  if (sincePaint_.elapsed() >= 15) {
+    // Paint the window, but take no clicks: the loop is not re-entrant.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sincePaint_.start();
+  }
+}
 
 }  // namespace common_ui

@@ -5,6 +5,8 @@
 // connect to TTT_Progr::breakPressed.
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <cstddef>
 
 class QLabel;
 class QProgressBar;
@@ -42,5 +44,29 @@ void ShowProgress(const QString& caption, const QString& text, bool showBreak);
 void SetProgress(int percent);
 void CloseProgress();
 bool BreakRequested();
+
+// The progress window over a loop of a window's own (without "Break"): shown
+// once the loop has run for `delayMs` (so that short work does not flash a
+// window), showing trunc(i x 100 / count) at step i, repainted at most every
+// 15 ms, and closed when the object goes (if it was shown).
+class TProgressSteps {
+ public:
+  TProgressSteps(QString caption, QString text, int delayMs);
+  ~TProgressSteps();
+  TProgressSteps(const TProgressSteps&) = delete;
+  TProgressSteps& operator=(const TProgressSteps&) = delete;
+
+  void Step(std::size_t i, std::size_t count);
+  bool Shown() const { return shown_; }
+
+ private:
+  QString caption_;
+  QString text_;
+  int delayMs_;
+  QElapsedTimer running_;
+  QElapsedTimer sincePaint_;
+  bool shown_ = false;
+  int last_ = -1;
+};
 
 }  // namespace common_ui
