@@ -17,6 +17,8 @@
 #include "astro/TimeScales.h"
 #include "chartdata/ui/DataDialog.h"
 #include "cli/CliTestSupport.h"
+#include "common/Folders.h"
+#include "common/ui/ProgressWindow.h"
 #include "workflow/ui/MainWindow.h"
 #include "workflow/ui/SpanPlot.h"
 
@@ -130,6 +132,28 @@ TEST_F(AnalyzeReady, FurtherChartsGetTheAnswersOfTheCommandLine) {
     EXPECT_TRUE(line.endsWith("WEIGHT=0.00 points")) << line.toStdString();
   c().ClearAnalysis->click();
   EXPECT_EQ(c().AnalysisList->count(), 0);
+}
+
+TEST_F(AnalyzeReady, BreakInTheProgressWindowKeepsTheAnswersMadeSoFar) {
+  // The demonstration charts four times over: a run long enough to break.
+  for (int i = 0; i < 4; ++i) LoadCharts(QString::fromStdString(common::DataFile("earthqk.TSJ")));
+  ASSERT_EQ(c().AnalysisList->count(), 10000);
+  auto& progress = common_ui::TTT_Progr::Instance();
+  window_test::WhenTrue(
+      &form,
+      [&] {
+        return progress.isVisible() && form.Study().Busy() &&
+               form.Study().FAnalysisWeights.Items(0) != 0;
+      },
+      [&] { progress.BreakClicked(); });
+  c().Analyze->click();
+  EXPECT_FALSE(progress.isVisible());
+  const auto& answers = form.Study().FAnalysisWeights.Values();
+  ASSERT_EQ(answers.size(), 10000u);
+  EXPECT_NE(answers.front(), 0);
+  EXPECT_EQ(answers.back(), 0);  // never reached
+  EXPECT_TRUE(c().AnalysisList->item(0)->text().contains("WEIGHT="));
+  EXPECT_TRUE(c().Analyze->isEnabled());
 }
 
 TEST_F(AnalyzeReady, TenPointsOverOneDayRunFromTMinToTMax) {
