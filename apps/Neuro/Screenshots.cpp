@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -137,7 +138,7 @@ bool SaveDemonstration(const QString& charts, const QString& model, const QDir& 
   options.ChartFile = charts;
   options.ModelFile = model;
   options.Sleep = [](int) {};
-  options.Said = [&](const QString& text) {
+  options.Said = [&](const QString& text, QPoint pointer) {
     if (!text.startsWith("We use ")) return;
     Settle();
     const QRect screen = form.screen()->geometry();
@@ -150,6 +151,13 @@ bool SaveDemonstration(const QString& charts, const QString& model, const QDir& 
       if (!w->isVisible()) continue;
       painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
     }
+    // The pointer, which an offscreen screen does not draw.
+    const QPoint tip = pointer - screen.topLeft();
+    const QPolygon arrow({tip, tip + QPoint(0, 17), tip + QPoint(4, 13), tip + QPoint(7, 20),
+                          tip + QPoint(9, 19), tip + QPoint(6, 12), tip + QPoint(11, 12)});
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow);
     painter.end();
     const QString path = out.filePath("neuro-demo.png");
     ok = shot.save(path);

@@ -70,7 +70,7 @@ class DemonstrationRun : public ::testing::Test {
   void SetUp() override {
     form.show();
     options.Sleep = [](int) {};  // the script's time passes at once
-    options.Said = [this](const QString& text) {
+    options.Said = [this](const QString& text, QPoint) {
       said << text;
       if (onSaid) onSaid(text);
     };

@@ -88,6 +88,11 @@ class TDemoRun {
     else
       QThread::msleep(static_cast<unsigned long>(ms));
   }
+  // Where the pointer is now: the user may have moved it during a long step.
+  QPoint CurrentPointer() {
+    if (movesPointer_) pointer_ = QCursor::pos();
+    return pointer_;
+  }
   void SetPointer(QPoint p) {
     pointer_ = p;
     if (movesPointer_) QCursor::setPos(p);
@@ -107,9 +112,9 @@ class TDemoRun {
   void Say(const QString& text) {
     for (int i = 0; i < 3; ++i) Breathe();
     if (Broken()) return;
-    const QPoint p = pointer_;
+    const QPoint p = CurrentPointer();
     message_.Say(text, p);
-    if (options_.Said) options_.Said(text);
+    if (options_.Said) options_.Said(text, p);
     Wait(DemoMessageMs(text), p);
     message_.hide();
     for (int i = 0; i < 2; ++i) Breathe();
@@ -118,7 +123,7 @@ class TDemoRun {
   // DemoPointAt, DemoPointAtTab: from the current pointer to `target`.
   void PointTo(QPoint target) {
     if (Broken()) return;
-    const QPoint start = pointer_;
+    const QPoint start = CurrentPointer();
     QGuiApplication::setOverrideCursor(Qt::WhatsThisCursor);
     for (int i = 0; i <= kPointSteps; ++i) {
       SetPointer(

@@ -28,8 +28,9 @@ struct TDemoOptions {
   // pass a function that returns at once (every pause still lets the window
   // process its messages).
   std::function<void(int ms)> Sleep;
-  // Called with each message while it is on screen (tests, screenshots).
-  std::function<void(const QString& text)> Said;
+  // Called with each message while it is on screen, and the pointer it
+  // stands beside, in screen coordinates (tests, screenshots).
+  std::function<void(const QString& text, QPoint pointer)> Said;
   // The demonstration files; empty: earthqk.TSJ and earthqk.HYP of the
   // program's data folder.
   QString ChartFile, ModelFile;
