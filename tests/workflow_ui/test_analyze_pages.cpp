@@ -68,10 +68,8 @@ class AnalyzeReady : public ::testing::Test {
 
   // "Load Charts" with `file` chosen in its dialog.
   void LoadCharts(const QString& file) {
-    window_test::WhenModal<QFileDialog>(&form, [&](QFileDialog* dialog) {
-      dialog->selectFile(file);
-      static_cast<QDialog*>(dialog)->accept();
-    });
+    window_test::WhenModal<QFileDialog>(
+        &form, [&](QFileDialog* dialog) { testing_support::ChooseFile(dialog, file); });
     c().LoadAnalysisCharts->click();
   }
 
