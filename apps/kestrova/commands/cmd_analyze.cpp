@@ -175,7 +175,7 @@ int RunAnalyze(const std::vector<std::string>& argv, CommandIo& io) {
 
 KESTROVA_COMMAND(
     "analyze",
-    "judge further charts or a span of birth moments with a saved network (BASE.NN1 + BASE.NN2)",
+    "judge further charts, or a span of birth moments, with a saved network (BASE.NN1 + .NN2)",
     kUsage, RunAnalyze);
 
 }  // namespace cli
