@@ -154,6 +154,24 @@ TEST_F(AnalyzeReady, BreakInTheProgressWindowKeepsTheAnswersMadeSoFar) {
   EXPECT_TRUE(c().Analyze->isEnabled());
 }
 
+TEST_F(AnalyzeReady, GroupsOfAnotherModelDisableBothAnalysesAndSayWhy) {
+  form.BitBtn1Click();
+  ASSERT_FALSE(form.Study().FLearnYes.empty());
+  const std::vector<int> first{0};
+  form.Study().DeleteModelEvents(first);
+  form.AfterModelChange();
+  ASSERT_TRUE(form.Study().GroupsStale());
+  EXPECT_FALSE(c().Analyze->isEnabled());
+  EXPECT_FALSE(c().Calculate->isEnabled());
+  EXPECT_FALSE(c().AnalyzeWarning->isHidden());
+  EXPECT_EQ(c().AnalyzeWarning->text(), workflow::StaleGroupsMessage);
+  EXPECT_TRUE(c().LoadAnalysisCharts->isEnabled());  // charts may still be loaded
+  // Step 3 again: the groups are of the model, both analyses can run.
+  form.BitBtn1Click();
+  EXPECT_TRUE(c().Analyze->isEnabled());
+  EXPECT_TRUE(c().AnalyzeWarning->isHidden());
+}
+
 TEST_F(AnalyzeReady, TenPointsOverOneDayRunFromTMinToTMax) {
   EnterSpanEnd(c().TMin, 1, 0);
   EnterSpanEnd(c().TMax, 2, 0);
