@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,12 +24,14 @@
 #include "common/ui/ProgressWindow.h"
 #include "natal/Generator.h"
 #include "natal/ui/EditorScreenshots.h"
+#include "workflow/ui/Demonstration.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/MainWindow.h"
 #include "workflow/ui/NetworkDialogs.h"
 #include "workflow/ui/NetworkDialogsScreenshots.h"
 #include "workflow/ui/OptionsDialog.h"
 #include "workflow/ui/ReliabilityWindow.h"
+#include "workflow/ui/SpanPlot.h"
 
 namespace neuro {
 
@@ -82,6 +89,85 @@ void HoverDistribution(workflow_ui::TDataDistributionBox* box) {
   QMouseEvent move(QEvent::MouseMove, centre, box->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QApplication::sendEvent(box, &move);
+}
+
+// The analysis pages: the chart file judged by the network that has just
+// learned, and the curve over one week of January 2024 in New York.
+bool SaveAnalysisPages(workflow_ui::TForm1& form, const QString& charts, const QDir& out) {
+  const auto& c = form.Controls();
+  bool ok = true;
+  c.PageControl->setCurrentIndex(3);
+  c.AnalyzePages->setCurrentIndex(0);
+  form.LoadAnalysisChartFile(charts);
+  form.BitBtn6Click();
+  ok &= Save(form, out, "neuro-analyze-list.png");
+
+  common::TBirthData start = form.Study().FSpanStart;
+  start.Year = 2024;
+  start.Month = 1;
+  start.Day = 1;
+  start.Time = 0;
+  form.Study().SetSpanStart(start);
+  common::TBirthData end = start;
+  end.Day = 8;
+  form.Study().SetSpanEnd(end);
+  form.ShowSpanEnds();
+  c.AnalyzePages->setCurrentIndex(1);
+  c.NPoints->setValue(1000);
+  Settle();
+  form.BitBtn12Click();
+  Settle();
+  const QRect plot = c.SpanPlot->rect();
+  const QPointF at(plot.width() * 0.6, plot.height() / 3.0);
+  QMouseEvent move(QEvent::MouseMove, at, c.SpanPlot->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(c.SpanPlot, &move);
+  ok &= Save(form, out, "neuro-analyze-span.png");
+  return ok;
+}
+
+// The screen during the demonstration, once its groups exist: the window,
+// the banner at the top left corner and the message beside the pointer,
+// each where it stands on the screen. The demonstration is then broken.
+bool SaveDemonstration(const QString& charts, const QString& model, const QDir& out) {
+  workflow_ui::TForm1 form;
+  form.show();
+  Settle();
+  bool ok = false;
+  workflow_ui::TDemoOptions options;
+  options.ChartFile = charts;
+  options.ModelFile = model;
+  options.Sleep = [](int) {};
+  options.Said = [&](const QString& text, QPoint pointer) {
+    if (!text.startsWith("We use ")) return;
+    Settle();
+    const QRect screen = form.screen()->geometry();
+    QImage shot(screen.size(), QImage::Format_RGB32);
+    shot.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter painter(&shot);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      const QString name = w->objectName();
+      if (w != &form && name != "WW_DemoBr" && name != "DemoMessage") continue;
+      if (!w->isVisible()) continue;
+      painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
+    }
+    // The pointer, which an offscreen screen does not draw.
+    const QPoint tip = pointer - screen.topLeft();
+    const QPolygon arrow({tip, tip + QPoint(0, 17), tip + QPoint(4, 13), tip + QPoint(7, 20),
+                          tip + QPoint(9, 19), tip + QPoint(6, 12), tip + QPoint(11, 12)});
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow);
+    painter.end();
+    const QString path = out.filePath("neuro-demo.png");
+    ok = shot.save(path);
+    std::printf("%s\n", qPrintable(path));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(&form, &press);
+  };
+  workflow_ui::RunDemonstration(form, options);
+  if (!ok) std::fprintf(stderr, "cannot write neuro-demo.png\n");
+  return ok;
 }
 
 }  // namespace
@@ -151,11 +237,13 @@ int SaveScreenshots(const QString& folder) {
   }
   c.PageControl->setCurrentIndex(3);
   ok &= Save(form, out, "neuro-analyze.png");
+  ok &= SaveAnalysisPages(form, charts, out);
   // The network windows: weights, generator, object-set picker, read dialog.
   ok &= workflow_ui::SaveNnWindowScreenshots(out.path(), form.Study());
   // The model editor and its status and harmonics dialogs.
   ok &= natal_ui::SaveEditorScreenshots(out.path());
   form.ReliabilityWindow().close();
+  ok &= SaveDemonstration(charts, model, out);
   // The chart data dialogs: atlas, data entry, standard database, record finder.
   ok &= chartdata_ui::SaveChartDataScreenshots(out.path());
   return ok ? 0 : 1;

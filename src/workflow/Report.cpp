@@ -1,5 +1,6 @@
 #include "workflow/Report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,9 +8,11 @@
 
 #include "astro/AstroChart.h"
 #include "astro/Houses.h"
+#include "astro/TimeScales.h"
 #include "common/Answer.h"
 #include "common/CodePages.h"
 #include "common/Json.h"
+#include "common/Sexagesimal.h"
 
 namespace workflow {
 
@@ -147,6 +150,72 @@ std::string AnalysisJson(const TStudy& study) {
     os << '}';
   }
   os << (study.FAnalysisCharts.empty() ? "]\n" : "\n]\n");
+  return os.str();
+}
+
+std::string LocalDateTimeText(const common::TBirthData& birth) {
+  const common::SexParts t = common::SplitSexParts(birth.Time);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", birth.Year, birth.Month,
+                birth.Day, t.Whole, t.Minutes, t.Seconds);
+  return buf;
+}
+
+namespace {
+
+// Calls point(moment text, chart time, answer) for every point of the curve.
+template <class Fn>
+void ForEachSpanPoint(const TStudy& study, Fn&& point) {
+  const int n = std::max(1, study.FOptions.SpanPoints);
+  for (int a = 0; a < study.FSpanCurve.Count(); ++a) {
+    const double t = study.SpanMoment(a, n);
+    common::TBirthData local = study.FSpanStart;
+    astro::TToLocalDate(local, t);
+    point(LocalDateTimeText(local), t, study.FSpanCurve.Items(a));
+  }
+}
+
+}  // namespace
+
+std::string SpanText(const TStudy& study) {
+  std::string text;
+  ForEachSpanPoint(study, [&](const std::string& moment, double, double w) {
+    text += moment + "  " +
+            (common::IsNoAnswer(w) ? std::string(common::NoAnswerText)
+                                   : common::AnswerText(w, "%.2f", 100) + " points") +
+            "\n";
+  });
+  return text;
+}
+
+std::string SpanCsv(const TStudy& study) {
+  std::ostringstream os;
+  os << "moment,T,points\n";
+  ForEachSpanPoint(study, [&](const std::string& moment, double t, double w) {
+    os << moment << ',';
+    JsonNumber(os, t);
+    os << ',';
+    if (!common::IsNoAnswer(w)) JsonNumber(os, 100 * w);
+    os << '\n';
+  });
+  return os.str();
+}
+
+std::string SpanJson(const TStudy& study) {
+  std::ostringstream os;
+  os << '[';
+  bool first = true;
+  ForEachSpanPoint(study, [&](const std::string& moment, double t, double w) {
+    os << (first ? "\n " : ",\n ") << "{\"moment\":";
+    JsonString(os, moment);
+    os << ",\"T\":";
+    JsonNumber(os, t);
+    os << ",\"points\":";
+    JsonNumber(os, common::IsNoAnswer(w) ? std::nan("") : 100 * w);
+    os << '}';
+    first = false;
+  });
+  os << (first ? "]\n" : "\n]\n");
   return os.str();
 }
 

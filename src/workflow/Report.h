@@ -38,6 +38,18 @@ std::string AnalysisText(const TStudy& study);
 // [{"Name": ..., "points": ...}, ...]; a missing answer is null.
 std::string AnalysisJson(const TStudy& study);
 
+// The curve of "Calculate" (FSpanCurve), one point per line, each at its
+// local moment in the zone of "TMin" ("YYYY-MM-DD HH:MM:SS"):
+//   text: "<moment>  <points, 2 decimals> points" ("no answer" when missing);
+//   CSV:  a header "moment,T,points", then moment, chart time and points;
+//   JSON: [{"moment", "T", "points"}, ...], a missing answer null.
+std::string SpanText(const TStudy& study);
+std::string SpanCsv(const TStudy& study);
+std::string SpanJson(const TStudy& study);
+
+// "YYYY-MM-DD HH:MM:SS" of a birth data's local date and clock time.
+std::string LocalDateTimeText(const common::TBirthData& birth);
+
 // The name of the way a learning run ended: "break", "threshold",
 // "step limit", "error", "not started".
 const char* LearnEndName(TLearnEnd end);

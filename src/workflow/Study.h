@@ -145,6 +145,12 @@ TChartLoadResult RefusedChartLoad();
 inline constexpr const char* StaleGroupsMessage =
     "The model changed after the groups were made: create the groups again (Step 3)";
 
+// The seed of the input noise of every analysis ("Analyze", "Calculate",
+// kestrova analyze): each run draws its noise afresh from it, so the same
+// network gives a chart the same answer whatever the study did before, in
+// the window and on the command line alike.
+inline constexpr std::uint64_t AnalysisNoiseSeed = 1;
+
 // The refusal of an operation while another one runs.
 inline constexpr const char* BusyMessage = "another operation is under way";
 
@@ -412,6 +418,8 @@ class TStudy {
   // ---- Analysis -------------------------------------------------------------
   // "Load Charts": appends a file's charts, then every answer back to 0.
   TChartLoadResult LoadAnalysisCharts(const std::string& fileName);
+  // One answer of 0 per chart of FAnalysisCharts (a "Load Charts" cancelled).
+  void ResetAnalysisWeights();
   void ClearAnalysisCharts();
   // "Analyze": one answer per chart into FAnalysisWeights. Refused without
   // a network and on stale groups.
@@ -475,6 +483,7 @@ class TStudy {
   TOperationResult NetworkReady() const;
   double MeanDistance();
   double EvaluatePerson(const natal::TNatalPerson& person);
+  double EvaluatePerson(const natal::TNatalPerson& person, common::TRandom& noise);
 };
 
 }  // namespace workflow

@@ -34,9 +34,14 @@ TChartLoadResult TStudy::LoadAnalysisCharts(const std::string& fileName) {
   TChartLoadResult result = DescribeChartLoad(fileName, contents);
   if (contents.Status == chartdata::ChartFileStatus::Ok)
     FAnalysisCharts.insert(FAnalysisCharts.end(), contents.Records.begin(), contents.Records.end());
+  ResetAnalysisWeights();
+  return result;
+}
+
+void TStudy::ResetAnalysisWeights() {
+  if (busy_) return;
   FAnalysisWeights.Clear();
   for (std::size_t i = 0; i < FAnalysisCharts.size(); ++i) FAnalysisWeights.Add(0);
-  return result;
 }
 
 void TStudy::ClearAnalysisCharts() {
@@ -51,6 +56,7 @@ TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
   while (FAnalysisWeights.Count() < n) FAnalysisWeights.Add(0);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  common::TRandom noise(AnalysisNoiseSeed);
   TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
   RunOrdered(
@@ -68,7 +74,7 @@ TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
       },
       [&](int i) {
         auto& p = persons[static_cast<std::size_t>(i)];
-        FAnalysisWeights.Put(i, EvaluatePerson(p));
+        FAnalysisWeights.Put(i, EvaluatePerson(p, noise));
         p = natal::TNatalPerson{};
       });
   return {};
@@ -135,6 +141,7 @@ TOperationResult TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
   const double eventMoment = natal::EventMomentFromName(FSpanName);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  common::TRandom noise(AnalysisNoiseSeed);
   TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
   RunOrdered(
@@ -156,7 +163,7 @@ TOperationResult TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
       },
       [&](int a) {
         auto& p = persons[static_cast<std::size_t>(a)];
-        FSpanCurve.Add(EvaluatePerson(p));
+        FSpanCurve.Add(EvaluatePerson(p, noise));
         p = natal::TNatalPerson{};
       });
   return {};

@@ -74,9 +74,13 @@ class THeldOut {
 }  // namespace
 
 double TStudy::EvaluatePerson(const natal::TNatalPerson& person) {
+  return EvaluatePerson(person, FRandom);
+}
+
+double TStudy::EvaluatePerson(const natal::TNatalPerson& person, common::TRandom& noise) {
   std::array<double, 1> out{common::NotComputed};
   const TNatalPersonInput input(person);
-  FNet->Compute(input, out, FRandom);
+  FNet->Compute(input, out, noise);
   return out[0];
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <functional>
 #include <type_traits>
@@ -42,6 +44,18 @@ inline void WhenTrue(QObject* context, std::function<bool()> condition,
           WhenTrue(context, std::move(condition), std::move(action), triesLeft - 1);
         }
       });
+}
+
+// Chooses `path` in an open file dialog and accepts it. The name goes into
+// the dialog's file name field itself: QFileDialog::selectFile leaves that
+// field alone while it has the focus, which it now and then has by the time
+// a test acts, and the dialog then stays open with nothing chosen.
+inline void ChooseFile(QFileDialog* dialog, const QString& path) {
+  if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+    edit->setText(path);
+  else
+    dialog->selectFile(path);
+  static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept through the public slot
 }
 
 // Processes events until `condition` holds; false when it still does not

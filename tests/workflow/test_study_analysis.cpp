@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "StudyFixtures.h"
 #include "astro/TimeScales.h"
 #include "workflow/Study.h"
@@ -104,6 +106,44 @@ TEST(AnalysisList, LinesHoldNameAndPointsAndAnswersNeedANetwork) {
 
   s.Analyze();  // no network: nothing changes
   EXPECT_EQ(s.FAnalysisWeights.Items(0), 0.1234);
+}
+
+// The answers of an analysis depend on the network and the charts only: not
+// on the number of threads, nor on what the study drew from its random
+// numbers before (the window's study has made groups and learned; the
+// command line's study has only read the network).
+TEST(AnalysisRuns, SameAnswersOnAnyThreadsAndAfterAnyHistory) {
+  const auto charts = RandomCharts(40, 5);
+  struct Run {
+    int threads;
+    int drawsBefore;
+  };
+  std::vector<std::vector<double>> lists, curves;
+  for (const Run run : {Run{1, 0}, Run{2, 0}, Run{5, 1000}, Run{1, 7}}) {
+    SCOPED_TRACE("threads " + std::to_string(run.threads));
+    TStudy s(3);
+    s.FModel = SignModel(astro::ObjMoon);
+    s.RebuildNetwork();
+    s.FThreads = run.threads;
+    for (int i = 0; i < run.drawsBefore; ++i) s.FRandom.Next();
+    s.FAnalysisCharts = charts;
+    ASSERT_TRUE(s.Analyze());
+    lists.push_back(s.FAnalysisWeights.Values());
+    s.FOptions.SpanPoints = 97;
+    ASSERT_TRUE(s.CalculateSpan());
+    curves.push_back(s.FSpanCurve.Values());
+    ASSERT_EQ(curves.back().size(), 97u);
+    // The same run again gives the same answers.
+    ASSERT_TRUE(s.Analyze());
+    EXPECT_EQ(s.FAnalysisWeights.Values(), lists.back());
+  }
+  for (std::size_t r = 1; r < lists.size(); ++r) {
+    EXPECT_EQ(lists[r], lists[0]);
+    EXPECT_EQ(curves[r], curves[0]);
+  }
+  // The Moon crosses signs in a week: the curve is not one repeated answer.
+  EXPECT_NE(*std::min_element(curves[0].begin(), curves[0].end()),
+            *std::max_element(curves[0].begin(), curves[0].end()));
 }
 
 }  // namespace

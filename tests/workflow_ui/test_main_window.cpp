@@ -262,8 +262,7 @@ TEST(MainWindow, ReadChartsDialogOffersTheFourKindsInTheProgramFolder) {
     ASSERT_NE(dialog, nullptr);
     filters = dialog->nameFilters();
     folder = dialog->directory().absolutePath();
-    dialog->selectFile(file);
-    d->accept();
+    testing_support::ChooseFile(dialog, file);
   });
   form.Controls().ReadCharts->click();
   EXPECT_TRUE(filters.contains("Quintara (*.qnt)"));
@@ -373,8 +372,7 @@ TEST(ModelTab, OpenTwiceDeleteSelectedAndClear) {
       auto* dialog = qobject_cast<QFileDialog*>(d);
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->nameFilters(), QStringList{"Model (*.HYP)"});
-      dialog->selectFile(model);
-      d->accept();
+      testing_support::ChooseFile(dialog, model);
     });
     form.Controls().OpenModel->click();
   };

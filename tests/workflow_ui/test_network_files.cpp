@@ -82,8 +82,7 @@ TEST_F(NetworkFiles, WriteThroughTheSaveDialogWritesBothFilesWhateverTheExtensio
   MakeModel(study, {{0, 1}, {1, 2}, {4, 5}}, 4);
   QObject scope;  // ends the wait with the test
   WhenModal<QFileDialog>(&scope, [this](QFileDialog* files) {
-    files->selectFile(QString::fromStdString(PathOf("study.txt")));
-    static_cast<QDialog*>(files)->accept();  // QFileDialog::accept through the public slot
+    testing_support::ChooseFile(files, QString::fromStdString(PathOf("study.txt")));
   });
   EXPECT_TRUE(workflow_ui::WriteNetworkWithDialog(nullptr, study, dir.path()));
   EXPECT_TRUE(fs::exists(PathOf("study.NN1")));

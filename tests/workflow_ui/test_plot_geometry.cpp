@@ -235,6 +235,29 @@ TEST(PlotLayout, AreasAndTheMomentUnderTheMouse) {
   EXPECT_DOUBLE_EQ(MomentAtX(5, {5, 0, 5, 10}, 1.0, 2.0), 1.0);
 }
 
+TEST(PlotLayout, SpanCurveCoversWhatWasComputedAndNeverAFlatRange) {
+  const common::RectI curve = SpanCurveArea(400, 200);
+  EXPECT_EQ(curve.Left, 100);
+  EXPECT_EQ(curve.Right, 392);
+  EXPECT_EQ(curve.Top, 4);
+  EXPECT_EQ(curve.Bottom, 150);
+  EXPECT_EQ(SpanValueArea(400, 200).Right, curve.Left);
+  EXPECT_EQ(SpanDateArea(400, 200).Top, curve.Bottom);
+  // Broken after 4 of 10 points: the curve ends at the fourth moment.
+  EXPECT_EQ(ComputedPart(curve, 4, 10).Right, 100 + 292 * 3 / 9);
+  EXPECT_EQ(ComputedPart(curve, 10, 10).Right, curve.Right);
+
+  TValueRange range;
+  EXPECT_FALSE(CurveRange({}, range));
+  EXPECT_FALSE(CurveRange({common::NotComputed}, range));
+  ASSERT_TRUE(CurveRange({0.4, common::NotComputed, 0.7, 0.5}, range));
+  EXPECT_EQ(range.Lo, 0.4);  // the missing answer is no part of the scale
+  EXPECT_EQ(range.Hi, 0.7);
+  ASSERT_TRUE(CurveRange({0.5, 0.5}, range));
+  EXPECT_DOUBLE_EQ(range.Lo, 0.495);
+  EXPECT_DOUBLE_EQ(range.Hi, 0.505);
+}
+
 TEST(Banner, BarAndTextOffsets) {
   const TBannerGeometry g = BannerLayout(100, 4, 18, 18, 2);
   EXPECT_EQ(g.Bar.Left, 4 + 18 + 5);

@@ -12,6 +12,7 @@
 #include "Args.h"
 #include "ChartNotes.h"
 #include "Command.h"
+#include "MomentArgs.h"
 #include "Progress.h"
 #include "astro/AstroChart.h"
 #include "astro/BirthCheck.h"
@@ -82,27 +83,6 @@ std::string FieldValue(double x) {
 
 // ---------------------------------------------------------------- parsing
 
-// Whole numbers separated by `sep`, e.g. "1962-03-07" (a leading minus sign
-// belongs to the first number). Empty on a malformed text.
-std::vector<long long> SplitNumbers(std::string_view text, char sep) {
-  std::vector<long long> parts;
-  std::size_t i = 0;
-  while (true) {
-    std::size_t start = i;
-    if (parts.empty() && i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    const std::size_t digits = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == digits || i - digits > 9) return {};
-    long long v = 0;
-    std::from_chars(text.data() + digits, text.data() + i, v);
-    if (text[start] == '-') v = -v;
-    parts.push_back(v);
-    if (i == text.size()) return parts;
-    if (text[i] != sep) return {};
-    ++i;
-  }
-}
-
 struct Moment {
   common::TBirthData birth;
   std::string error;
@@ -116,55 +96,13 @@ Moment ParseMoment(Args& args) {
       r.error = std::string("missing --") + name + " (see kestrova chart --help)";
       return r;
     }
-  const std::vector<long long> date = SplitNumbers(*args.Value("date"), '-');
-  if (date.size() != 3 || !astro::DateExists(static_cast<int>(date[0]), static_cast<int>(date[1]),
-                                             static_cast<int>(date[2]))) {
-    r.error = "--date expects an existing date YYYY-MM-DD, got \"" + *args.Value("date") + "\"";
-    return r;
-  }
-  b.Year = static_cast<std::int32_t>(date[0]);
-  b.Month = static_cast<std::int32_t>(date[1]);
-  b.Day = static_cast<std::int32_t>(date[2]);
-
-  const std::string timeText = *args.Value("time");
-  const std::vector<long long> time = SplitNumbers(timeText, ':');
-  if ((time.size() != 2 && time.size() != 3) || timeText[0] == '-' || timeText[0] == '+' ||
-      time[0] > 23 || time[1] > 59 || (time.size() == 3 && time[2] > 59)) {
-    r.error = "--time expects HH:MM or HH:MM:SS from 00:00 to 23:59:59, got \"" + timeText + "\"";
-    return r;
-  }
-  b.Time = common::MakeSex(static_cast<std::int32_t>(time[0]), static_cast<std::int32_t>(time[1]),
-                           time.size() == 3 ? static_cast<std::int32_t>(time[2]) : 0);
-
-  const std::string zoneText = *args.Value("zone");
-  const std::vector<long long> zone = SplitNumbers(zoneText, ':');
-  if (zone.empty() || zone.size() > 2 || std::llabs(zone[0]) > 14 ||
-      (zone.size() == 2 && (zone[1] < 0 || zone[1] > 59))) {
-    r.error =
-        "--zone expects hours east of Greenwich H or H:MM from -14 to 14, got \"" + zoneText + "\"";
-    return r;
-  }
-  common::SexParts z;
-  z.Negative = zoneText[0] == '-';
-  z.Whole = static_cast<std::int32_t>(std::llabs(zone[0]));
-  z.Minutes = zone.size() == 2 ? static_cast<std::int32_t>(zone[1]) : 0;
-  b.Zone = common::MakeSex(z);
-
-  const double lat = args.Double("lat", 0), lon = args.Double("lon", 0);
-  if (!args.Ok()) {
-    r.error = args.Error();
-    return r;
-  }
-  if (!(lat >= -90 && lat <= 90)) {
-    r.error = "--lat expects decimal degrees from -90 to 90, got \"" + *args.Value("lat") + "\"";
-    return r;
-  }
-  if (!(lon >= -180 && lon <= 180)) {
-    r.error = "--lon expects decimal degrees from -180 to 180, got \"" + *args.Value("lon") + "\"";
-    return r;
-  }
-  b.Latitude = common::DecToSex(lat);
-  b.Longitude = common::DecToSex(lon);
+  for (std::string error :
+       {ParseDate("date", *args.Value("date"), b), ParseClock("time", *args.Value("time"), b),
+        ParseZone("zone", *args.Value("zone"), b), ParsePlace(args, b)})
+    if (!error.empty()) {
+      r.error = std::move(error);
+      return r;
+    }
   return r;
 }
 

@@ -77,12 +77,13 @@ void PaintStepAxis(QPainter& painter, const TStepAxis& axis) {
   }
 }
 
-astro::DateAxisGeometry DateAxisFor(const common::RectI& rect, double end, double start) {
+astro::DateAxisGeometry DateAxisFor(const common::RectI& rect, double end, double start,
+                                    double zoneHours) {
   const astro::AxisRect r{rect.Left, rect.Top, rect.Right, rect.Bottom};
   const int s = (rect.Bottom - rect.Top) / 10;
   const QFont font = ArialFont(2 * s, s);
   const QFontMetrics metrics(font);
-  return astro::DateAxisLayout(r, 0, end, start, 96.0, [&](std::string_view text) {
+  return astro::DateAxisLayout(r, zoneHours, end, start, 96.0, [&](std::string_view text) {
     return static_cast<double>(
         metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size()))));
   });

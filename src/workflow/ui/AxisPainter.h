@@ -22,9 +22,11 @@ void PaintValueAxis(QPainter& painter, const TValueAxis& axis, int side);
 // Labels in Arial LabelHeight high, upright or turned by 90 degrees.
 void PaintStepAxis(QPainter& painter, const TStepAxis& axis);
 
-// The date axis from start to end (chart times) in `rect`, zone 0,
-// with the label font measured as the painter will draw it.
-astro::DateAxisGeometry DateAxisFor(const common::RectI& rect, double end, double start);
+// The date axis from start to end (chart times) in `rect`, local times
+// zoneHours (decimal) east of UT, with the label font measured as the
+// painter will draw it.
+astro::DateAxisGeometry DateAxisFor(const common::RectI& rect, double end, double start,
+                                    double zoneHours = 0);
 void PaintDateAxis(QPainter& painter, const astro::DateAxisGeometry& axis,
                    const QFont& captionFont);
 

@@ -23,6 +23,7 @@
 #include "common/ui/VelFontForm.h"
 #include "natal/Glyphs.h"
 #include "workflow/ui/CaptionBanner.h"
+#include "workflow/ui/Demonstration.h"
 #include "workflow/ui/DistributionPlots.h"
 #include "workflow/ui/Gauge.h"
 #include "workflow/ui/MainWindowInternal.h"
@@ -76,6 +77,7 @@ TForm1::TForm1(QWidget* parent, std::uint64_t seed) : QMainWindow(parent), study
   setCentralWidget(central);
 
   reliab_ = new TWKestrovaReliab(this);
+  hooks_.Demonstration = [](TForm1& form) { RunDemonstration(form); };
   c_.PageControl->addTab(BuildStep1(), "Step 1: Load Natal Charts");
   c_.PageControl->addTab(BuildStep2(), "Step 2: Create Neuro Net");
   c_.PageControl->addTab(BuildStep34(), "Step 3,4: Create Control Group and Learning NN");
@@ -168,6 +170,7 @@ void TForm1::Timer1Timer() {
   const bool charts = c_.Charts->count() > 0;
   c_.DelDouble->setEnabled(charts);
   c_.DeleteClose->setEnabled(charts);
+  UpdateAnalyzeStates(idle);
   c_.Banner->update();
 }
 

@@ -6,9 +6,10 @@
 // event loop a breath every few milliseconds through the study's callbacks.
 //
 // Windows that are built elsewhere (the model generator and editor, the
-// network read/write dialogs, the weights window, the guided demonstration)
-// plug in through Hooks(); the network diagram goes into
-// NetworkDiagramHost() and repaints on networkChanged().
+// network read/write dialogs, the weights window) plug in through Hooks();
+// the guided demonstration is there from the start (a test may replace it).
+// The network diagram goes into NetworkDiagramHost() and repaints on
+// networkChanged().
 
 #include <QMainWindow>
 #include <QStringList>
@@ -43,6 +44,7 @@ class TCaptionBanner;
 class TDataDistributionBox;
 class TGaugeBox;
 class TGroupListModel;
+class TSpanPlot;
 class TTextBox;
 class TTimeDistributionBox;
 class TWKestrovaReliab;
@@ -123,7 +125,24 @@ struct TForm1Controls {
   QLabel* StepWarning = nullptr;           // why "Step 4" cannot run (stale groups, no network)
   QToolButton* ShowReliability = nullptr;  // SpeedButton8
   // "Analyze"
-  QTabWidget* AnalyzePages = nullptr;
+  QTabWidget* AnalyzePages = nullptr;  // PageControl2, shown once a network exists
+  QLabel* AnalyzeWaiting = nullptr;    // what the pages wait for while hidden
+  QLabel* AnalyzeWarning = nullptr;    // why "Analyze" and "Calculate" cannot run
+  // "Analyze a List of Charts"
+  QPushButton* LoadAnalysisCharts = nullptr;  // BitBtn4, "Load Charts"
+  QPushButton* ClearAnalysis = nullptr;       // BitBtn5, "Clear"
+  QPushButton* Analyze = nullptr;             // BitBtn6
+  QListWidget* AnalysisList = nullptr;        // ListBox7
+  QLabel* AnalysisStatus = nullptr;           // what the last load read
+  // "Analyze Natal Time Span"
+  QPushButton* TMin = nullptr;  // BitBtn10
+  QPushButton* TMax = nullptr;  // BitBtn11
+  QLabel* TMinText = nullptr;
+  QLabel* TMaxText = nullptr;
+  QSpinBox* NPoints = nullptr;       // "N Points", 10..50000
+  QPushButton* Calculate = nullptr;  // BitBtn12
+  QLabel* SpanMoment = nullptr;      // the moment under the mouse
+  TSpanPlot* SpanPlot = nullptr;     // PaintBox3
 };
 
 class TForm1 : public QMainWindow {
@@ -153,7 +172,13 @@ class TForm1 : public QMainWindow {
   void LoadCommandLine();
   void ShowCharts();
   void ShowModel();
+  // The model changed: its list, the network diagram and the enabled states.
+  void AfterModelChange();
   void ShowGroups();
+  void ShowAnalysis();  // the result list, one line per chart of the list page
+  void ShowSpanEnds();  // the texts of "TMin" and "TMax"
+  // "Load Charts" without its file dialog.
+  void LoadAnalysisChartFile(const QString& fileName);
   void RefreshPlots();
   void RepaintGauges();
   // The study report of the groups and network as they are (control check,
@@ -196,6 +221,13 @@ class TForm1 : public QMainWindow {
   void BitBtn7Click();       // " Options"
   void WeightsClick();       // "Weights"
   void SaveReportClick();    // "Save report": asks for the file
+  // Analyze
+  void BitBtn4Click();   // "Load Charts"
+  void BitBtn5Click();   // "Clear"
+  void BitBtn6Click();   // "Analyze"
+  void BitBtn10Click();  // "TMin"
+  void BitBtn11Click();  // "TMax"
+  void BitBtn12Click();  // "Calculate"
 
  protected:
   void showEvent(QShowEvent* e) override;  // FormShow, once
@@ -210,8 +242,12 @@ class TForm1 : public QMainWindow {
   QWidget* BuildStep34();
   QWidget* BuildGroupBox(workflow::TGroup group, const QString& caption);
   QWidget* BuildAnalyze();
+  QWidget* BuildAnalyzeList();
+  QWidget* BuildAnalyzeSpan();
+  void UpdateAnalyzeStates(bool idle);
+  // "TMin" (start) or "TMax": the entered end; the other takes its place and zone.
+  void EditSpanEnd(bool start);
   void ConnectOptions();
-  void AfterModelChange();
   workflow::TStudy::TConfirmFn DiscardNetworkConfirm();
   // The status line after a chart file was read: the error, or what was
   // loaded and skipped, and what the set's figures rest on (polar charts,
@@ -235,5 +271,9 @@ class TForm1 : public QMainWindow {
   int busy_ = 0;
   bool closePending_ = false;
 };
+
+// The chart-file dialog of "Read Charts" and "Load Charts", opened in the
+// program folder; empty when cancelled.
+QString ChooseChartFile(QWidget* parent);
 
 }  // namespace workflow_ui

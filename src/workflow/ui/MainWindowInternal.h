@@ -3,6 +3,8 @@
 
 #include "workflow/ui/MainWindow.h"
 
+class QPushButton;
+
 namespace workflow_ui {
 
 // Marks a long operation of the window: the panels that could change what
@@ -18,6 +20,9 @@ class TForm1::TBusyScope {
  private:
   TForm1& form_;
 };
+
+// A push button with its caption and object name.
+QPushButton* NamedButton(const QString& caption, const char* name, QWidget* parent);
 
 // Engine file names are the local 8-bit form of the user's names.
 std::string FileNameBytes(const QString& name);

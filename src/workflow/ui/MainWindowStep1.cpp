@@ -27,15 +27,11 @@
 
 namespace workflow_ui {
 
-namespace {
-
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
+QPushButton* NamedButton(const QString& caption, const char* name, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   return b;
 }
-
-}  // namespace
 
 QString ProgramFolderName() { return QString::fromLocal8Bit(common::DataFolder().c_str()); }
 
@@ -47,20 +43,20 @@ QWidget* TForm1::BuildStep1() {
   c_.Step1Panel->setObjectName("Panel1");
   auto* buttons = new QGridLayout(c_.Step1Panel);
   buttons->setContentsMargins(0, 0, 0, 0);
-  c_.ReadCharts = Button("Read Charts", "SpeedButton1", c_.Step1Panel);
-  c_.Clear = Button("Clear", "BitBtn2", c_.Step1Panel);
-  c_.Delete = Button("Delete", "BitBtn1_4", c_.Step1Panel);
+  c_.ReadCharts = NamedButton("Read Charts", "SpeedButton1", c_.Step1Panel);
+  c_.Clear = NamedButton("Clear", "BitBtn2", c_.Step1Panel);
+  c_.Delete = NamedButton("Delete", "BitBtn1_4", c_.Step1Panel);
   c_.Demonstration = new QToolButton(c_.Step1Panel);
   c_.Demonstration->setObjectName("SpeedButtonDemo");
   c_.Demonstration->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   c_.Demonstration->setToolTip("Demonstration");
-  c_.DelDouble = Button("Del Double Charts", "SpeedButton10", c_.Step1Panel);
+  c_.DelDouble = NamedButton("Del Double Charts", "SpeedButton10", c_.Step1Panel);
 
   c_.CloseFrame = new QFrame(c_.Step1Panel);
   c_.CloseFrame->setFrameShape(QFrame::StyledPanel);
   auto* closeRow = new QHBoxLayout(c_.CloseFrame);
   closeRow->setContentsMargins(3, 3, 3, 3);
-  c_.DeleteClose = Button("Delete close Charts", "BitBtn3", c_.CloseFrame);
+  c_.DeleteClose = NamedButton("Delete close Charts", "BitBtn3", c_.CloseFrame);
   c_.DTMin = new QDoubleSpinBox(c_.CloseFrame);
   c_.DTMin->setRange(0, 100);
   c_.DTMin->setDecimals(2);
@@ -99,7 +95,7 @@ QWidget* TForm1::BuildStep1() {
   c_.TMinTMax->setObjectName("SpeedButton11");
   c_.TMinTMax->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
   c_.TMinTMax->setToolTip("TMin/TMax");
-  c_.DeleteOutside = Button("Delete Charts Outside Interval", "SpeedButton12", dataBox);
+  c_.DeleteOutside = NamedButton("Delete Charts Outside Interval", "SpeedButton12", dataBox);
   dataRow->addWidget(c_.MouseMoment, 1);
   dataRow->addWidget(c_.TMinTMax);
   dataRow->addWidget(c_.DeleteOutside);
@@ -179,15 +175,7 @@ void TForm1::ShowLoadDetails() {
 }
 
 void TForm1::SpeedButton1Click() {
-  QFileDialog dialog(this, QString(), ProgramFolderName());
-  dialog.setObjectName("OpenDialog1");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  // The first entry stands for the initial file name "*.qnt;*.wdd;*.tsj;*.ddd".
-  dialog.setNameFilters({"*.qnt;*.wdd;*.tsj;*.ddd (*.qnt *.wdd *.tsj *.ddd)", "Quintara (*.qnt)",
-                         "Vellmar Windows (*.wdd)", "Tarvex (*.tsj)", "Vellmar Dos (*.ddd)"});
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    LoadChartFile(dialog.selectedFiles().constFirst());
+  if (const QString file = ChooseChartFile(this); !file.isEmpty()) LoadChartFile(file);
   study_.UpdateChartStatistics();
   Timer1Timer();
 }

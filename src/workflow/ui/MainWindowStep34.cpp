@@ -223,21 +223,6 @@ QWidget* TForm1::BuildStep34() {
   return page;
 }
 
-QWidget* TForm1::BuildAnalyze() {
-  // The analysis pages are created hidden: no operation of the window
-  // shows them.
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  c_.AnalyzePages = new QTabWidget(page);
-  c_.AnalyzePages->setObjectName("PageControl2");
-  c_.AnalyzePages->addTab(new QWidget, "Analyze a List of Charts");
-  c_.AnalyzePages->addTab(new QWidget, "Analyze Natal Time Span");
-  c_.AnalyzePages->hide();
-  layout->addWidget(c_.AnalyzePages);
-  layout->addStretch(1);
-  return page;
-}
-
 void TForm1::ConnectOptions() {
   auto& o = study_.FOptions;
   connect(c_.DTMin, &QDoubleSpinBox::valueChanged, this, [&o](double v) { o.DeleteCloseDays = v; });

@@ -2,6 +2,8 @@
 // Areas of the plots, given in percent of their paint box, and the chart
 // time under a pixel of the "Data Distribution" histogram.
 
+#include <vector>
+
 #include "common/PlotGeometry.h"
 
 namespace workflow_ui {
@@ -23,5 +25,30 @@ inline common::RectI HistogramArea(int width, int height) {
 inline common::RectI ScaleArea(int width, int height) {
   return PercentRect(width, height, 5, 95, 70, 100);
 }
+
+// The areas of the time-span plot: the curve 25..98 % across and 2..75 %
+// down, the date scale under it (75..100 % down), the value scale to its
+// left (1..25 % across).
+inline common::RectI SpanCurveArea(int width, int height) {
+  return PercentRect(width, height, 25, 98, 2, 75);
+}
+inline common::RectI SpanDateArea(int width, int height) {
+  return PercentRect(width, height, 25, 98, 75, 100);
+}
+inline common::RectI SpanValueArea(int width, int height) {
+  return PercentRect(width, height, 1, 25, 2, 75);
+}
+
+// The part of the curve area that `computed` of `planned` evenly spaced
+// points cover (a run broken early covers only the moments it reached).
+common::RectI ComputedPart(const common::RectI& area, int computed, int planned);
+
+// The range the curve is drawn over: the smallest and largest answer that
+// is a number, widened by 0.005 each way when they are equal, so that a flat
+// curve is drawn across the middle. Nothing when there is no answer.
+struct TValueRange {
+  double Lo = 0, Hi = 0;
+};
+bool CurveRange(const std::vector<double>& answers, TValueRange& range);
 
 }  // namespace workflow_ui
