@@ -145,9 +145,11 @@ bool SaveDemonstration(const QString& charts, const QString& model, const QDir& 
     QImage shot(screen.size(), QImage::Format_RGB32);
     shot.fill(QColor(0x3a, 0x6e, 0xa5));
     QPainter painter(&shot);
+    // The window first: the banner and the message stay on top of it.
+    painter.drawPixmap(form.frameGeometry().topLeft() - screen.topLeft(), form.grab());
     for (QWidget* w : QApplication::topLevelWidgets()) {
       const QString name = w->objectName();
-      if (w != &form && name != "WW_DemoBr" && name != "DemoMessage") continue;
+      if (name != "WW_DemoBr" && name != "DemoMessage") continue;
       if (!w->isVisible()) continue;
       painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
     }
