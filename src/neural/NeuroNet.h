@@ -25,6 +25,7 @@
 
 #include "common/Random.h"
 #include "neural/Connection.h"
+#include "neural/DenseKernels.h"
 #include "neural/Input.h"
 #include "neural/Limits.h"
 #include "neural/NetSettings.h"
@@ -202,7 +203,8 @@ class TNeuroNet {
   void UpdateShape();
 
   void ReadInputs(common::TRandom& random);
-  void ForwardLayer(int layer);
+  bool DrawsInsideThePass() const;
+  void ForwardLayer(int layer, kernels::TNoisyInputs* draw = nullptr);
   TNetStatus LearnOutputLayer(std::span<const double> outputs, std::span<const double> targets,
                               double rate, double momentum);
   void LearnHiddenLayer(double rate, double momentum);
