@@ -73,7 +73,7 @@ TNetStatus OverflowIn(const char* where) {
 
 void TNeuroNet::ReadInputs(common::TRandom& random) {
   if (!input_) return;
-  const int n = std::clamp<std::int32_t>(input_->InputCount(), 0, MaxNeurons);
+  const int n = DrawsPerCompute(*input_);
   const std::uint8_t* bytes = input_->InputBytes();
   const double noise = settings_->Noise;
   const double noiseOnNonZero = settings_->NoiseOnNonZero;

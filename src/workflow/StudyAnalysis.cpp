@@ -8,7 +8,9 @@
 #include "common/Answer.h"
 #include "workflow/Breather.h"
 #include "workflow/BusyScope.h"
+#include "workflow/NatalPersonInput.h"
 #include "workflow/OrderedParallel.h"
+#include "workflow/ParallelAnswers.h"
 #include "workflow/Study.h"
 
 namespace workflow {
@@ -51,6 +53,12 @@ TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
   while (FAnalysisWeights.Count() < n) FAnalysisWeights.Add(0);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  std::vector<double> answers(static_cast<std::size_t>(n));
+  // Persons, factors and answers on all cores, the answers' noise drawn as
+  // in list order; the answers stored in list order.
+  TParallelAnswers parallel(*FNet, FRandom, n,
+                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(EventCount())));
+  int done = 0;
   TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
   RunOrdered(
@@ -61,16 +69,22 @@ TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
         p = natal::TNatalPerson::CreateFromChart(
             chart, natal::EventMomentFromName(chart.Name.View()), 0, 0);
         p.ComputeFactors(FModel, plan);
+        answers[static_cast<std::size_t>(i)] = parallel.Answer(i, TNatalPersonInput(p));
       },
       [&](int i) {
         breather.Tick();
         return !(callbacks.Progress && callbacks.Progress(Percent(i, n)));
       },
       [&](int i) {
-        auto& p = persons[static_cast<std::size_t>(i)];
-        FAnalysisWeights.Put(i, EvaluatePerson(p));
-        p = natal::TNatalPerson{};
+        FAnalysisWeights.Put(i, answers[static_cast<std::size_t>(i)]);
+        // Only the last person stays, for Finish.
+        if (i > 0) persons[static_cast<std::size_t>(i - 1)] = natal::TNatalPerson{};
+        done = i + 1;
       });
+  if (done > 0) {
+    const TNatalPersonInput last(persons[static_cast<std::size_t>(done - 1)]);
+    parallel.Finish(done, &last);
+  }
   return {};
 }
 
