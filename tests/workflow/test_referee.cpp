@@ -146,6 +146,27 @@ TEST(Replicates, APlantedSignalBeatsNullAndPlaceboAndLeadsTheImportance) {
   ASSERT_EQ(importance.size(), 12u);
   EXPECT_EQ(importance[0].Event, 0);  // the Moon in Aries
   EXPECT_GT(importance[0].AucDrop, 0.1);
+
+  // The same figures, and the same last pass of the network, on any number
+  // of threads.
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    std::vector<std::vector<std::uint8_t>> copies;
+    TRows yes, no;
+    for (const auto* group : {&s->FTestYes, &s->FTestNo})
+      for (const auto& p : *group) copies.push_back(p.Factors);
+    for (std::size_t i = 0; i < copies.size(); ++i)
+      (i < s->FTestYes.size() ? yes : no).push_back(copies[i].data());
+    neural::TNeuroNet a = s->FNet->Copy(), b = s->FNet->Copy();
+    const auto one = PermutationImportance(a, s->EventCount(), yes, no, 4, 1);
+    const auto many = PermutationImportance(b, s->EventCount(), yes, no, 4, threads);
+    ASSERT_EQ(one.size(), many.size());
+    for (std::size_t k = 0; k < one.size(); ++k) {
+      EXPECT_EQ(one[k].Event, many[k].Event);
+      EXPECT_EQ(one[k].AucDrop, many[k].AucDrop);
+    }
+    for (int h = 1; h <= a.LayerSize(2); ++h) EXPECT_EQ(a.NeuronOutput(2, h), b.NeuronOutput(2, h));
+  }
 }
 
 TEST(Replicates, UniformChartsAreNotSignificantExceptByPlainTimeShift) {
