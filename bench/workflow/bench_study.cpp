@@ -1,13 +1,44 @@
 // Where the time of a study on the demonstration goes: reading the charts,
 // the factors of step 3 (on one core and on all), the learning run, the
-// "I don't know" level and the testing figures.
+// "I don't know" level and the testing figures (each on one core and on
+// all) -- and the whole demonstration study beside its composite peer:
+//  - BM_DemoStudy: `kestrova study --charts earthqk.TSJ --model earthqk.HYP
+//    --seed 1`, the program beside this one, run as a child process;
+//  - BM_CompositePeer: the Swiss Ephemeris computing the study's 5000
+//    charts (the 2500 earthquakes and their 2500 controls; per chart
+//    swe_julday, swe_calc_ut of the ten bodies, the mean node and the mean
+//    apogee, and swe_houses_ex with 'T'), then FANN making the study's
+//    50 000 learning steps on a 264-24-1 network.
+// Both are wall times (the study uses every core); after the runs a line
+// gives the medians and their ratio, measured in the same run.
+//
+//   bench_workflow --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <swephexp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "astro/TimeScales.h"
+#include "common/Sexagesimal.h"
 #include "common/Strings.h"
 #include "workflow/Study.h"
+
+#ifdef KESTROVA_BENCH_FANN
+#include <doublefann.h>
+#endif
+
+extern char** environ;
 
 namespace {
 
@@ -56,18 +87,168 @@ BENCHMARK(BM_Learning50000Steps)->Unit(benchmark::kMillisecond);
 void BM_DontKnowLevel(benchmark::State& state) {
   workflow::TStudy s;
   Load(s);
+  s.FThreads = static_cast<int>(state.range(0));
   for (auto _ : state) s.ComputeDontKnowLevel();
 }
-BENCHMARK(BM_DontKnowLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DontKnowLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TestingFigures(benchmark::State& state) {
   workflow::TStudy s;
   Load(s);
+  s.FThreads = static_cast<int>(state.range(0));
   s.CreateRandomizeGroups(7);
   for (auto _ : state) benchmark::DoNotOptimize(s.EvaluateTestingGroups(3, 10000));
 }
-BENCHMARK(BM_TestingFigures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestingFigures)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The demonstration study, as `scripts/run` runs it, in a child process.
+void BM_DemoStudy(benchmark::State& state) {
+  const std::string program = common::ProgramFolder() + "kestrova";
+  const std::string charts = DataFile("earthqk.TSJ"), model = DataFile("earthqk.HYP");
+  std::vector<std::string> args{program,   "study", "--charts", charts,
+                                "--model", model,   "--seed",   "1"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), &quiet, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start kestrova");
+      break;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("kestrova study failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+}
+BENCHMARK(BM_DemoStudy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+#ifdef KESTROVA_BENCH_FANN
+// The persons of the demonstration's groups: their births for the Swiss
+// Ephemeris, their factor vectors for FANN.
+struct TPeerWork {
+  struct TBirth {
+    int year, month, day;
+    double utHours, lat, lon;
+  };
+  std::vector<TBirth> births;
+  std::vector<std::vector<fann_type>> inputs;
+  std::vector<fann_type> targets;
+};
+
+const TPeerWork& PeerWork() {
+  static const TPeerWork work = [] {
+    TPeerWork w;
+    workflow::TStudy s(1);
+    Load(s);
+    s.CreateRandomizeGroups(1);
+    for (auto g : {workflow::TGroup::LearnYes, workflow::TGroup::TestYes, workflow::TGroup::LearnNo,
+                   workflow::TGroup::TestNo}) {
+      const bool yes = g == workflow::TGroup::LearnYes || g == workflow::TGroup::TestYes;
+      for (const auto& p : s.Group(g)) {
+        const common::TBirthData& b = p.Birth;
+        w.births.push_back({b.Year, b.Month, b.Day,
+                            common::SexToDec(b.Time) - common::SexToDec(b.Zone),
+                            common::SexToDec(b.Latitude), common::SexToDec(b.Longitude)});
+        w.inputs.emplace_back(p.Factors.begin(), p.Factors.end());
+        w.targets.push_back(yes ? 1 : 0);
+      }
+    }
+    return w;
+  }();
+  return work;
+}
+
+void BM_CompositePeer(benchmark::State& state) {
+  const TPeerWork& w = PeerWork();
+  const int inputs = static_cast<int>(w.inputs.front().size());
+  swe_set_ephe_path(const_cast<char*>(KESTROVA_SWE_EPHE));
+  const int bodies[] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,      SE_JUPITER,
+                        SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE, SE_MEAN_APOG};
+  double xx[6], cusps[13], ascmc[10];
+  char err[AS_MAXCH];
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& b : w.births) {
+      const double jd = swe_julday(b.year, b.month, b.day, b.utHours, SE_GREG_CAL);
+      for (int body : bodies) {
+        benchmark::DoNotOptimize(swe_calc_ut(jd, body, SEFLG_SWIEPH, xx, err));
+        benchmark::DoNotOptimize(xx);
+      }
+      benchmark::DoNotOptimize(swe_houses_ex(jd, 0, b.lat, b.lon, 'T', cusps, ascmc));
+      benchmark::DoNotOptimize(cusps);
+    }
+    fann* ann = fann_create_standard(3, inputs, 24, 1);
+    fann_set_activation_function_hidden(ann, FANN_SIGMOID);
+    fann_set_activation_function_output(ann, FANN_LINEAR);
+    fann_set_training_algorithm(ann, FANN_TRAIN_INCREMENTAL);
+    fann_set_learning_rate(ann, 0.1f);
+    fann_set_learning_momentum(ann, 0.9f);
+    fann_randomize_weights(ann, -0.4f, 0.4f);
+    common::TRandom pick(1);
+    for (int step = 0; step < 50000; ++step) {
+      const auto k = static_cast<std::size_t>(pick.Below(std::ssize(w.inputs)));
+      fann_type target = w.targets[k];
+      fann_train(ann, const_cast<fann_type*>(w.inputs[k].data()), &target);
+    }
+    fann_destroy(ann);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_CompositePeer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+#endif
+
+// Keeps the wall times of the two whole runs for the ratio.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, std::vector<double>> WallMs;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((median || (run.run_type == Run::RT_Iteration && run.iterations > 0)) &&
+          !run.error_occurred)
+        WallMs[run.run_name.str() + (median ? "/median" : "")].push_back(
+            run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+            benchmark::GetTimeUnitMultiplier(run.time_unit));
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Median(const std::string& name) const {
+    if (const auto m = WallMs.find(name + "/median"); m != WallMs.end()) return m->second.front();
+    const auto it = WallMs.find(name);
+    if (it == WallMs.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  const double demo = collector.Median("BM_DemoStudy/iterations:1/manual_time");
+  const double peer = collector.Median("BM_CompositePeer/iterations:1/manual_time");
+  if (demo > 0 && peer > 0)
+    std::printf(
+        "\ndemonstration study %.0f ms, composite peer %.0f ms (wall, medians): ratio %.2f\n", demo,
+        peer, demo / peer);
+  swe_close();
+  benchmark::Shutdown();
+  return 0;
+}

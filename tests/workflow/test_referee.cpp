@@ -252,6 +252,16 @@ TEST(Intervals, BootstrapBracketsTheObservedFigures) {
   EXPECT_NEAR(b.Reliability.High - b.Reliability.Low, 3.92, 0.6);
   const TBootstrapIntervals again = BootstrapIntervals(yes, no, 2000, r2);
   EXPECT_EQ(again.Auc.Low, b.Auc.Low);
+  // Shared among threads: the same figures, the generator left where it was.
+  for (const int threads : {2, 3, 7}) {
+    common::TRandom shared(2);
+    const TBootstrapIntervals t = BootstrapIntervals(yes, no, 2000, shared, threads);
+    EXPECT_EQ(t.Auc.Low, b.Auc.Low);
+    EXPECT_EQ(t.Auc.High, b.Auc.High);
+    EXPECT_EQ(t.Reliability.Low, b.Reliability.Low);
+    EXPECT_EQ(t.Reliability.High, b.Reliability.High);
+    EXPECT_TRUE(shared == r);
+  }
   common::TRandom r3(2);
   const TBootstrapIntervals none = BootstrapIntervals({}, no, 2000, r3);
   EXPECT_EQ(none.Resamples, 0);
