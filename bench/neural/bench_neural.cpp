@@ -36,7 +36,8 @@
 #endif
 
 #ifdef KESTROVA_BENCH_FANN
-#include <doublefann.h>
+#define KESTROVA_PEER_FANN 1
+#include "Peers.h"
 #endif
 
 namespace {
@@ -231,13 +232,7 @@ struct FannNet {
   fann* ann;
   std::vector<std::vector<fann_type>> inputs;
   explicit FannNet(int n) {
-    ann = fann_create_standard(3, n, Hidden, 1);
-    fann_set_activation_function_hidden(ann, FANN_SIGMOID);
-    fann_set_activation_function_output(ann, FANN_LINEAR);
-    fann_set_training_algorithm(ann, FANN_TRAIN_INCREMENTAL);
-    fann_set_learning_rate(ann, 0.1f);
-    fann_set_learning_momentum(ann, 0.9f);
-    fann_randomize_weights(ann, -0.4f, 0.4f);
+    ann = bench_peers::MakeFannNet(n, Hidden);
     for (const auto& f : TheExamples(n).factors) inputs.emplace_back(f.begin(), f.end());
   }
   ~FannNet() { fann_destroy(ann); }

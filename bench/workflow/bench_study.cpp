@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <swephexp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -35,8 +34,10 @@
 #include "workflow/Study.h"
 
 #ifdef KESTROVA_BENCH_FANN
-#include <doublefann.h>
+#define KESTROVA_PEER_FANN 1
 #endif
+#define KESTROVA_PEER_SWISS 1
+#include "Peers.h"
 
 extern char** environ;
 
@@ -174,28 +175,11 @@ void BM_CompositePeer(benchmark::State& state) {
   const TPeerWork& w = PeerWork();
   const int inputs = static_cast<int>(w.inputs.front().size());
   swe_set_ephe_path(const_cast<char*>(KESTROVA_SWE_EPHE));
-  const int bodies[] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,      SE_JUPITER,
-                        SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE, SE_MEAN_APOG};
-  double xx[6], cusps[13], ascmc[10];
-  char err[AS_MAXCH];
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    for (const auto& b : w.births) {
-      const double jd = swe_julday(b.year, b.month, b.day, b.utHours, SE_GREG_CAL);
-      for (int body : bodies) {
-        benchmark::DoNotOptimize(swe_calc_ut(jd, body, SEFLG_SWIEPH, xx, err));
-        benchmark::DoNotOptimize(xx);
-      }
-      benchmark::DoNotOptimize(swe_houses_ex(jd, 0, b.lat, b.lon, 'T', cusps, ascmc));
-      benchmark::DoNotOptimize(cusps);
-    }
-    fann* ann = fann_create_standard(3, inputs, 24, 1);
-    fann_set_activation_function_hidden(ann, FANN_SIGMOID);
-    fann_set_activation_function_output(ann, FANN_LINEAR);
-    fann_set_training_algorithm(ann, FANN_TRAIN_INCREMENTAL);
-    fann_set_learning_rate(ann, 0.1f);
-    fann_set_learning_momentum(ann, 0.9f);
-    fann_randomize_weights(ann, -0.4f, 0.4f);
+    for (const auto& b : w.births)
+      bench_peers::SwissChart(b.year, b.month, b.day, b.utHours, b.lat, b.lon, SEFLG_SWIEPH);
+    fann* ann = bench_peers::MakeFannNet(inputs, 24);
     common::TRandom pick(1);
     for (int step = 0; step < 50000; ++step) {
       const auto k = static_cast<std::size_t>(pick.Below(std::ssize(w.inputs)));
