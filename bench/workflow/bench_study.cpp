@@ -9,8 +9,10 @@
 //    swe_julday, swe_calc_ut of the ten bodies, the mean node and the mean
 //    apogee, and swe_houses_ex with 'T'), then FANN making the study's
 //    50 000 learning steps on a 264-24-1 network.
-// Both are wall times (the study uses every core); after the runs a line
-// gives the medians and their ratio, measured in the same run.
+//  - BM_DemoStudyInProcess: the study's stages in this process, alone and
+//    with the referee's checks that the program adds.
+// All are wall times (the study uses every core); after the runs the
+// medians and their ratios to the peer, measured in the same run.
 //
 //   bench_workflow --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
@@ -31,6 +33,7 @@
 #include "astro/TimeScales.h"
 #include "common/Sexagesimal.h"
 #include "common/Strings.h"
+#include "workflow/RefereeFigures.h"
 #include "workflow/Study.h"
 
 #ifdef KESTROVA_BENCH_FANN
@@ -102,6 +105,15 @@ void BM_TestingFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_TestingFigures)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Processor time of this process (every thread) or of its waited-for
+// children, in seconds.
+double CpuSeconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 // The demonstration study, as `scripts/run` runs it, in a child process.
 void BM_DemoStudy(benchmark::State& state) {
   const std::string program = common::ProgramFolder() + "kestrova";
@@ -115,8 +127,10 @@ void BM_DemoStudy(benchmark::State& state) {
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  double cpu = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = CpuSeconds(RUSAGE_CHILDREN);
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), &quiet, nullptr, argv.data(), environ) != 0) {
       state.SkipWithError("cannot start kestrova");
@@ -124,6 +138,7 @@ void BM_DemoStudy(benchmark::State& state) {
     }
     int status = 0;
     waitpid(child, &status, 0);
+    cpu += CpuSeconds(RUSAGE_CHILDREN) - cpu0;
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -132,8 +147,43 @@ void BM_DemoStudy(benchmark::State& state) {
     }
   }
   posix_spawn_file_actions_destroy(&quiet);
+  state.counters["cpu_ms"] =
+      1e3 * cpu / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_DemoStudy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The same study in this process, stage by stage as `kestrova study` runs
+// them, without (0) and with (1) the referee's checks that it adds (control
+// check, bootstrap intervals, event importance).
+void BM_DemoStudyInProcess(benchmark::State& state) {
+  const bool checks = state.range(0) != 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = CpuSeconds(RUSAGE_SELF);
+    workflow::TStudy s(1);
+    Load(s);
+    s.CreateRandomizeGroups(1);
+    s.FOptions.MaxSteps = 50000;
+    const workflow::TLearnResult learned = s.LearnNeuroNet();
+    const workflow::TTestingEvaluation testing = s.EvaluateTestingGroups(2);
+    s.ComputeDontKnowLevel();
+    if (checks) benchmark::DoNotOptimize(workflow::StudyChecks(s, testing, 1));
+    benchmark::DoNotOptimize(learned.Steps);
+    cpu += CpuSeconds(RUSAGE_SELF) - cpu0;
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["cpu_ms"] =
+      1e3 * cpu / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.SetLabel(checks ? "with the checks" : "study alone");
+}
+BENCHMARK(BM_DemoStudyInProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 #ifdef KESTROVA_BENCH_FANN
 // The persons of the demonstration's groups: their births for the Swiss
@@ -194,25 +244,35 @@ void BM_CompositePeer(benchmark::State& state) {
 BENCHMARK(BM_CompositePeer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 #endif
 
-// Keeps the wall times of the two whole runs for the ratio.
+// Keeps the wall times (and processor times, where counted) of the whole
+// runs for the ratios.
 class Collector : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, std::vector<double>> WallMs;
+  std::map<std::string, std::vector<double>> WallMs, CpuMs;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((median || (run.run_type == Run::RT_Iteration && run.iterations > 0)) &&
-          !run.error_occurred)
-        WallMs[run.run_name.str() + (median ? "/median" : "")].push_back(
-            run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-            benchmark::GetTimeUnitMultiplier(run.time_unit));
+      if (run.error_occurred ||
+          !(median || (run.run_type == Run::RT_Iteration && run.iterations > 0)))
+        continue;
+      const std::string name = run.run_name.str() + (median ? "/median" : "");
+      WallMs[name].push_back(run.GetAdjustedRealTime() *
+                             benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit));
+      const auto cpu = run.counters.find("cpu_ms");
+      CpuMs[name].push_back(cpu != run.counters.end()
+                                ? cpu->second.value
+                                : run.GetAdjustedCPUTime() *
+                                      benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                      benchmark::GetTimeUnitMultiplier(run.time_unit));
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  double Median(const std::string& name) const {
-    if (const auto m = WallMs.find(name + "/median"); m != WallMs.end()) return m->second.front();
-    const auto it = WallMs.find(name);
-    if (it == WallMs.end() || it->second.empty()) return 0;
+  static double Median(const std::map<std::string, std::vector<double>>& m,
+                       const std::string& name) {
+    if (const auto it = m.find(name + "/median"); it != m.end()) return it->second.front();
+    const auto it = m.find(name);
+    if (it == m.end() || it->second.empty()) return 0;
     std::vector<double> v = it->second;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];
@@ -226,12 +286,21 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  const double demo = collector.Median("BM_DemoStudy/iterations:1/manual_time");
-  const double peer = collector.Median("BM_CompositePeer/iterations:1/manual_time");
-  if (demo > 0 && peer > 0)
-    std::printf(
-        "\ndemonstration study %.0f ms, composite peer %.0f ms (wall, medians): ratio %.2f\n", demo,
-        peer, demo / peer);
+  const std::string peerName = "BM_CompositePeer/iterations:1/manual_time";
+  const double peer = Collector::Median(collector.WallMs, peerName);
+  const std::pair<const char*, const char*> runs[] = {
+      {"kestrova study (the program)", "BM_DemoStudy/iterations:1/manual_time"},
+      {"study alone, in process", "BM_DemoStudyInProcess/0/iterations:1/manual_time"},
+      {"study with the checks", "BM_DemoStudyInProcess/1/iterations:1/manual_time"}};
+  if (peer > 0)
+    std::printf("\n%-30s %7.0f ms wall %7.0f ms cpu (medians)\n", "composite peer", peer,
+                Collector::Median(collector.CpuMs, peerName));
+  for (const auto& [label, name] : runs) {
+    const double demo = Collector::Median(collector.WallMs, name);
+    if (demo > 0 && peer > 0)
+      std::printf("%-30s %7.0f ms wall %7.0f ms cpu; wall / peer's wall %.2f\n", label, demo,
+                  Collector::Median(collector.CpuMs, name), demo / peer);
+  }
   swe_close();
   benchmark::Shutdown();
   return 0;
