@@ -1,7 +1,9 @@
 #include "workflow/TestingFigures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numeric>
 #include <thread>
@@ -19,23 +21,54 @@ double ReliabilityPercent(std::span<const double> yes, std::span<const double> n
          (Sum(yes) / static_cast<double>(yes.size()) - Sum(no) / static_cast<double>(no.size()));
 }
 
+namespace {
+
+// An answer with its group, keyed so that unsigned order is the order of
+// the values: -0 is +0 (they are equal), negative values reversed.
+struct TRanked {
+  std::uint64_t key;
+  bool yes;
+};
+
+std::uint64_t OrderKey(double v) {
+  if (v == 0) v = 0;
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Ascending by key: a radix sort, byte by byte from the lowest, skipping the
+// bytes that all keys share (for the hundreds to thousands of answers of the
+// testing groups several times quicker than a comparison sort, which the
+// bootstrap and the events' importance call thousands of times).
+void SortByKey(std::vector<TRanked>& items) {
+  std::vector<TRanked> other(items.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::size_t count[257] = {};
+    for (const TRanked& r : items) ++count[((r.key >> shift) & 0xFF) + 1];
+    if (std::any_of(count + 1, count + 257, [&](std::size_t c) { return c == items.size(); }))
+      continue;
+    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+    for (const TRanked& r : items) other[count[(r.key >> shift) & 0xFF]++] = r;
+    items.swap(other);
+  }
+}
+
+}  // namespace
+
 double RocAuc(std::span<const double> yes, std::span<const double> no) {
   if (yes.empty() || no.empty()) return 0.5;
-  struct Item {
-    double value;
-    bool yes;
-  };
-  std::vector<Item> all;
+  // The answers are never NaN (a network's missing answer is 1e10).
+  std::vector<TRanked> all;
   all.reserve(yes.size() + no.size());
-  for (double v : yes) all.push_back({v, true});
-  for (double v : no) all.push_back({v, false});
-  std::sort(all.begin(), all.end(), [](const Item& a, const Item& b) { return a.value < b.value; });
+  for (double v : yes) all.push_back({OrderKey(v), true});
+  for (double v : no) all.push_back({OrderKey(v), false});
+  SortByKey(all);
   // Sum of the mid ranks (from 1) of the "Yes" answers.
   double yesRanks = 0;
   for (std::size_t i = 0; i < all.size();) {
     std::size_t j = i;
     std::size_t yesInRun = 0;
-    while (j < all.size() && all[j].value == all[i].value) {
+    while (j < all.size() && all[j].key == all[i].key) {
       yesInRun += all[j].yes;
       ++j;
     }
