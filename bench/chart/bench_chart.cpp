@@ -8,13 +8,13 @@
 //   bench_chart [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
-#include <swephexp.h>
-
+#define KESTROVA_PEER_SWISS 1
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Peers.h"
 #include "astro/AstroChart.h"
 #include "astro/TimeScales.h"
 #include "common/Random.h"
@@ -80,21 +80,11 @@ void SwissChart(benchmark::State& state) {
   const bool motion = state.range(0) != 0;
   const std::vector<Birth>& births = Births();
   swe_set_ephe_path(const_cast<char*>(KESTROVA_SWE_EPHE));
-  const int bodies[] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,      SE_JUPITER,
-                        SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE, SE_MEAN_APOG};
   const int flags = SEFLG_SWIEPH | (motion ? SEFLG_SPEED : 0);
-  double xx[6], cusps[13], ascmc[10];
-  char err[AS_MAXCH];
   std::size_t i = 0;
   for (auto _ : state) {
     const Birth& b = births[i];
-    const double jd = swe_julday(b.year, b.month, b.day, b.utHours, SE_GREG_CAL);
-    for (int body : bodies) {
-      benchmark::DoNotOptimize(swe_calc_ut(jd, body, flags, xx, err));
-      benchmark::DoNotOptimize(xx);
-    }
-    benchmark::DoNotOptimize(swe_houses_ex(jd, 0, b.lat, b.lon, 'T', cusps, ascmc));
-    benchmark::DoNotOptimize(cusps);
+    bench_peers::SwissChart(b.year, b.month, b.day, b.utHours, b.lat, b.lon, flags);
     i = (i + 1) % births.size();
   }
   state.SetItemsProcessed(state.iterations());

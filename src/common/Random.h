@@ -37,6 +37,13 @@ class TRandom {
     return result;
   }
 
+  // The generator as n calls of Next() would leave it, without making the
+  // numbers: a few steps are stepped over, many jumped over in about as
+  // much time as 256 steps (the state's transition is linear over GF(2),
+  // so n steps are a polynomial of degree below 256 in it). For handing a
+  // stream's later parts to other threads.
+  void Discard(std::uint64_t n);
+
   // Uniform in [0, 1).
   double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 
@@ -55,6 +62,12 @@ class TRandom {
       }
     }
     return static_cast<std::int64_t>(m >> 64);
+  }
+
+ public:
+  // Same state: the same numbers from here on (the seed is not compared).
+  friend bool operator==(const TRandom& a, const TRandom& b) {
+    return a.s_[0] == b.s_[0] && a.s_[1] == b.s_[1] && a.s_[2] == b.s_[2] && a.s_[3] == b.s_[3];
   }
 
  private:

@@ -5,7 +5,10 @@
 // same operations in the same order as the per-connection loops of the
 // network, so the results agree to the bit.
 
+#include <cstdint>
 #include <vector>
+
+#include "common/Random.h"
 
 namespace neural::kernels {
 
@@ -29,14 +32,42 @@ void DenseUpdate(const double* x, const double* rd, double momentum, int n, int 
 void DenseUpdateSums(const double* xOld, const double* rd, double momentum, const double* xNew,
                      int n, int m, double* w, double* ch, double* sum);
 
-// The forms of DenseSums and DenseUpdateSums this processor can run (the
-// plain loops always, the AVX2 loops where available); the calls above take
-// the fastest. For the tests and the benchmark.
+// The input neurons' values of a forward pass over a byte source: input s
+// is byte s plus one uniform draw times the amplitude for its kind,
+// Amplitude[0] (Noise) for a 0 and Amplitude[1] (NoiseOnNonZero) for any
+// other byte, drawn in input order.
+struct TNoisyInputs {
+  const std::uint8_t* Bytes;
+  double Amplitude[2];
+  common::TRandom* Random;
+  double* Out;  // receives the m values
+};
+
+inline double NoisyInput(std::uint8_t b, const double amplitude[2], common::TRandom& random) {
+  return static_cast<double>(b) + random.Uniform() * amplitude[b != 0];
+}
+
+// in.Out[s] := NoisyInput of byte s, for s < m.
+void DrawInputs(TNoisyInputs& in, int m);
+
+// DrawInputs(in, m), then DenseSums (or DenseUpdateSums) with in.Out as the
+// new inputs; the drawing runs inside the pass over the weights, where it
+// costs nearly nothing.
+void DenseNoisySums(TNoisyInputs& in, const double* w, int n, int m, double* sum);
+void DenseUpdateNoisySums(const double* xOld, const double* rd, double momentum, TNoisyInputs& in,
+                          int n, int m, double* w, double* ch, double* sum);
+
+// The forms of the loops this processor can run (the plain loops always, the
+// AVX2 and AVX-512 loops where available); the calls above take the fastest.
+// For the tests and the benchmark.
 struct TDenseVariant {
   const char* Name;
   void (*Sums)(const double* x, const double* w, int n, int m, double* sum);
   void (*UpdateSums)(const double* xOld, const double* rd, double momentum, const double* xNew,
                      int n, int m, double* w, double* ch, double* sum);
+  void (*NoisySums)(TNoisyInputs& in, const double* w, int n, int m, double* sum);
+  void (*UpdateNoisySums)(const double* xOld, const double* rd, double momentum, TNoisyInputs& in,
+                          int n, int m, double* w, double* ch, double* sum);
 };
 std::vector<TDenseVariant> DenseVariants();
 

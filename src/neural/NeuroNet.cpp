@@ -22,6 +22,16 @@ TNeuroNet::TNeuroNet(TNeuroNet&&) noexcept = default;
 TNeuroNet& TNeuroNet::operator=(TNeuroNet&&) noexcept = default;
 TNeuroNet::~TNeuroNet() = default;
 
+TNeuroNet TNeuroNet::Copy() const {
+  TNeuroNet copy(*this);
+  copy.input_ = nullptr;
+  return copy;
+}
+
+int TNeuroNet::DrawsPerCompute(const TInputAbstract& input) {
+  return std::clamp<std::int32_t>(input.InputCount(), 0, MaxNeurons);
+}
+
 TNeuroNet::TLayer* TNeuroNet::Layer(int layer) {
   return layer >= 1 && layer <= layerCount_ ? &layers_[layer - 1] : nullptr;
 }

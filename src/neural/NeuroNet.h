@@ -25,6 +25,7 @@
 
 #include "common/Random.h"
 #include "neural/Connection.h"
+#include "neural/DenseKernels.h"
 #include "neural/Input.h"
 #include "neural/Limits.h"
 #include "neural/NetSettings.h"
@@ -47,9 +48,17 @@ class TNeuroNet {
   TNeuroNet(int layerCount, const TInputAbstract* input, TNetSettings& settings);
   TNeuroNet(TNeuroNet&&) noexcept;
   TNeuroNet& operator=(TNeuroNet&&) noexcept;
-  TNeuroNet(const TNeuroNet&) = delete;
   TNeuroNet& operator=(const TNeuroNet&) = delete;
   ~TNeuroNet();
+
+  // An independent copy: structure, weights, changes, a learning step not
+  // yet applied, the neurons' last values; it reads the same settings and
+  // has no input source. Copies let several threads answer with one
+  // network, each on its own.
+  TNeuroNet Copy() const;
+
+  // The random numbers a Compute on `input` draws: one per input read.
+  static int DrawsPerCompute(const TInputAbstract& input);
 
   // --- Structure -------------------------------------------------------
 
@@ -178,6 +187,8 @@ class TNeuroNet {
   TNetKernel Kernel() const { return kernel_; }
 
  private:
+  TNeuroNet(const TNeuroNet&) = default;
+
   struct TLayer {
     int size = 0;
     int capacity = 0;                 // LayerCapacity: slots per neuron in the arrays below
@@ -202,7 +213,8 @@ class TNeuroNet {
   void UpdateShape();
 
   void ReadInputs(common::TRandom& random);
-  void ForwardLayer(int layer);
+  bool DrawsInsideThePass() const;
+  void ForwardLayer(int layer, kernels::TNoisyInputs* draw = nullptr);
   TNetStatus LearnOutputLayer(std::span<const double> outputs, std::span<const double> targets,
                               double rate, double momentum);
   void LearnHiddenLayer(double rate, double momentum);

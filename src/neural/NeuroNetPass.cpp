@@ -73,23 +73,15 @@ TNetStatus OverflowIn(const char* where) {
 
 void TNeuroNet::ReadInputs(common::TRandom& random) {
   if (!input_) return;
-  const int n = std::clamp<std::int32_t>(input_->InputCount(), 0, MaxNeurons);
+  const int n = DrawsPerCompute(*input_);
   const std::uint8_t* bytes = input_->InputBytes();
   const double noise = settings_->Noise;
   const double noiseOnNonZero = settings_->NoiseOnNonZero;
   double* in = inputs_.data();
   if (bytes) {
-    // Bytes are never the missing mark. The generator works on a local copy
-    // so that its state stays in registers; 0 + r x Noise is r x Noise, and
-    // the amplitude is picked by index: whether an event is present is too
-    // irregular for a branch.
-    common::TRandom local = random;
-    const double amplitude[2] = {noise, noiseOnNonZero};
-    for (int i = 0; i < n; ++i) {
-      const std::uint8_t b = bytes[i];
-      in[i] = static_cast<double>(b) + local.Uniform() * amplitude[b != 0];
-    }
-    random = local;
+    // Bytes are never the missing mark; 0 + r x Noise is r x Noise.
+    kernels::TNoisyInputs draw{bytes, {noise, noiseOnNonZero}, &random, in};
+    kernels::DrawInputs(draw, n);
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -100,18 +92,25 @@ void TNeuroNet::ReadInputs(common::TRandom& random) {
   }
 }
 
-void TNeuroNet::ForwardLayer(int layer) {
+void TNeuroNet::ForwardLayer(int layer, kernels::TNoisyInputs* draw) {
   TLayer& l = layers_[layer - 1];
   const int n = l.size;
   double* sum = l.sum.data();
   const bool dense = kernel_ == TNetKernel::Fast && l.denseCount >= 0;
+  const double* x = layers_[layer - 2].output.data();
   if (dense && pending_ && layer == 2) {
-    kernels::DenseUpdateSums(pendingInputs_.data(), rateDelta_.data(), pendingMomentum_,
-                             layers_[0].output.data(), n, l.denseCount, l.weight.data(),
-                             l.change.data(), sum);
+    if (draw) {
+      kernels::DenseUpdateNoisySums(pendingInputs_.data(), rateDelta_.data(), pendingMomentum_,
+                                    *draw, n, l.denseCount, l.weight.data(), l.change.data(), sum);
+    } else {
+      kernels::DenseUpdateSums(pendingInputs_.data(), rateDelta_.data(), pendingMomentum_, x, n,
+                               l.denseCount, l.weight.data(), l.change.data(), sum);
+    }
     pending_ = false;
+  } else if (dense && draw) {
+    kernels::DenseNoisySums(*draw, l.weight.data(), n, l.denseCount, sum);
   } else if (dense) {
-    kernels::DenseSums(layers_[layer - 2].output.data(), l.weight.data(), n, l.denseCount, sum);
+    kernels::DenseSums(x, l.weight.data(), n, l.denseCount, sum);
   } else {
     for (int j = 0; j < n; ++j) {
       double acc = 0;
@@ -128,13 +127,33 @@ void TNeuroNet::ForwardLayer(int layer) {
   for (int j = 0; j < n; ++j) l.output[j] = Activate(kind, sum[j], c);
 }
 
+// A byte source read by a dense hidden layer whose slots take every input
+// in order: the inputs are drawn inside the pass over its weights.
+bool TNeuroNet::DrawsInsideThePass() const {
+  if (kernel_ != TNetKernel::Fast || !input_ || !input_->InputBytes() || layerCount_ < 2)
+    return false;
+  const int n = layers_[0].size;
+  return layers_[1].denseCount == n && input_->InputCount() == n;
+}
+
 int TNeuroNet::Compute(std::span<double> outputs, common::TRandom& random) {
   if (shapeDirty_) UpdateShape();
   if (kernel_ != TNetKernel::Fast) Settle();
-  ReadInputs(random);
   TLayer& first = layers_[0];
-  std::copy(inputs_.begin(), inputs_.begin() + first.size, first.output.begin());
-  for (int layer = 2; layer <= layerCount_; ++layer) ForwardLayer(layer);
+  int layer = 2;
+  if (DrawsInsideThePass()) {
+    kernels::TNoisyInputs draw{input_->InputBytes(),
+                               {settings_->Noise, settings_->NoiseOnNonZero},
+                               &random,
+                               first.output.data()};
+    ForwardLayer(2, &draw);
+    std::copy(first.output.begin(), first.output.end(), inputs_.begin());
+    ++layer;
+  } else {
+    ReadInputs(random);
+    std::copy(inputs_.begin(), inputs_.begin() + first.size, first.output.begin());
+  }
+  for (; layer <= layerCount_; ++layer) ForwardLayer(layer);
 
   const TLayer& last = layers_[layerCount_ - 1];
   const int n = static_cast<int>(std::min<std::size_t>(last.size, outputs.size()));

@@ -21,10 +21,13 @@ struct TEventImportance {
 
 // Largest drop first (ties: model order). The network's input noise is
 // drawn from the same seed for the baseline and for every event, so a drop
-// comes from the shuffled column alone. Empty when a group is empty.
+// comes from the shuffled column alone. Empty when a group is empty. The
+// events are measured on `threads` threads (0: one per core) with the same
+// figures for any number; the network ends as after measuring them one
+// after the other.
 std::vector<TEventImportance> PermutationImportance(neural::TNeuroNet& net, int events,
                                                     const TRows& testYes, const TRows& testNo,
-                                                    std::uint64_t seed);
+                                                    std::uint64_t seed, int threads = 0);
 
 // The same for a study's network and testing groups, events named by the
 // model's lines. Empty without a network.

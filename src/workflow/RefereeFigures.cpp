@@ -7,6 +7,7 @@
 
 #include "common/Json.h"
 #include "workflow/JsonReader.h"
+#include "workflow/OrderedParallel.h"
 
 namespace workflow {
 
@@ -80,8 +81,8 @@ TRefereeFigures StudyChecks(TStudy& study, const TTestingEvaluation& testing, st
   f.ObservedReliability = testing.Reliability;
   f.Check = CheckStudyControls(study);
   common::TRandom resampler(seed ^ 0x3C6EF372FE94F82Bull);
-  f.Intervals =
-      BootstrapIntervals(testing.YesAnswers, testing.NoAnswers, BootstrapResamples, resampler);
+  f.Intervals = BootstrapIntervals(testing.YesAnswers, testing.NoAnswers, BootstrapResamples,
+                                   resampler, WorkerCount(study.FThreads, BootstrapResamples));
   f.Importance = StudyImportance(study, seed ^ 0xA54FF53A5F1D36F1ull);
   return f;
 }

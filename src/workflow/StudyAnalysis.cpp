@@ -8,7 +8,9 @@
 #include "common/Answer.h"
 #include "workflow/Breather.h"
 #include "workflow/BusyScope.h"
+#include "workflow/NatalPersonInput.h"
 #include "workflow/OrderedParallel.h"
+#include "workflow/ParallelAnswers.h"
 #include "workflow/Study.h"
 
 namespace workflow {
@@ -56,7 +58,14 @@ TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
   while (FAnalysisWeights.Count() < n) FAnalysisWeights.Add(0);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  std::vector<double> answers(static_cast<std::size_t>(n));
+  // Persons, factors and answers on all cores, the answers' noise drawn from
+  // the analysis's own seed as in list order; the answers stored in list
+  // order.
   common::TRandom noise(AnalysisNoiseSeed);
+  TParallelAnswers parallel(*FNet, noise, n,
+                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(EventCount())));
+  int done = 0;
   TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
   RunOrdered(
@@ -67,16 +76,22 @@ TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
         p = natal::TNatalPerson::CreateFromChart(
             chart, natal::EventMomentFromName(chart.Name.View()), 0, 0);
         p.ComputeFactors(FModel, plan);
+        answers[static_cast<std::size_t>(i)] = parallel.Answer(i, TNatalPersonInput(p));
       },
       [&](int i) {
         breather.Tick();
         return !(callbacks.Progress && callbacks.Progress(Percent(i, n)));
       },
       [&](int i) {
-        auto& p = persons[static_cast<std::size_t>(i)];
-        FAnalysisWeights.Put(i, EvaluatePerson(p, noise));
-        p = natal::TNatalPerson{};
+        FAnalysisWeights.Put(i, answers[static_cast<std::size_t>(i)]);
+        // Only the last person stays, for Finish.
+        if (i > 0) persons[static_cast<std::size_t>(i - 1)] = natal::TNatalPerson{};
+        done = i + 1;
       });
+  if (done > 0) {
+    const TNatalPersonInput last(persons[static_cast<std::size_t>(done - 1)]);
+    parallel.Finish(done, &last);
+  }
   return {};
 }
 
@@ -141,7 +156,12 @@ TOperationResult TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
   const double eventMoment = natal::EventMomentFromName(FSpanName);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  std::vector<double> answers(static_cast<std::size_t>(n));
+  // Charts, factors and answers on all cores, as the list analysis does.
   common::TRandom noise(AnalysisNoiseSeed);
+  TParallelAnswers parallel(*FNet, noise, n,
+                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(EventCount())));
+  int done = 0;
   TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
   RunOrdered(
@@ -156,16 +176,21 @@ TOperationResult TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
         auto& p = persons[static_cast<std::size_t>(a)];
         p = natal::TNatalPerson::CreateFromChartInput(chart, eventMoment, 0, 0);
         p.ComputeFactors(FModel, plan);
+        answers[static_cast<std::size_t>(a)] = parallel.Answer(a, TNatalPersonInput(p));
       },
       [&](int a) {
         breather.Tick();
         return !(callbacks.Progress && callbacks.Progress(Percent(a, n)));
       },
       [&](int a) {
-        auto& p = persons[static_cast<std::size_t>(a)];
-        FSpanCurve.Add(EvaluatePerson(p, noise));
-        p = natal::TNatalPerson{};
+        FSpanCurve.Add(answers[static_cast<std::size_t>(a)]);
+        if (a > 0) persons[static_cast<std::size_t>(a - 1)] = natal::TNatalPerson{};
+        done = a + 1;
       });
+  if (done > 0) {
+    const TNatalPersonInput last(persons[static_cast<std::size_t>(done - 1)]);
+    parallel.Finish(done, &last);
+  }
   return {};
 }
 

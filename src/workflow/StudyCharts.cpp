@@ -102,10 +102,16 @@ TChartLoadResult RefusedChartLoad() {
 
 TChartLoadResult TStudy::LoadChartFile(const std::string& fileName) {
   if (busy_) return RefusedChartLoad();
-  const chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
+  chartdata::TChartFileContents contents = chartdata::ReadChartFile(fileName);
   TChartLoadResult result = DescribeChartLoad(fileName, contents);
-  if (contents.Status == chartdata::ChartFileStatus::Ok)
-    FCharts.insert(FCharts.end(), contents.Records.begin(), contents.Records.end());
+  // The records move into the study: a large file is held once, not twice.
+  if (contents.Status == chartdata::ChartFileStatus::Ok) {
+    if (FCharts.empty())
+      FCharts = std::move(contents.Records);
+    else
+      FCharts.insert(FCharts.end(), std::make_move_iterator(contents.Records.begin()),
+                     std::make_move_iterator(contents.Records.end()));
+  }
   RefreshDistributions();
   return result;
 }

@@ -11,6 +11,7 @@
 #include "workflow/BusyScope.h"
 #include "workflow/NatalPersonInput.h"
 #include "workflow/OrderedParallel.h"
+#include "workflow/ParallelAnswers.h"
 #include "workflow/Study.h"
 #include "workflow/TestingFigures.h"
 #include "workflow/WeightSnapshot.h"
@@ -265,12 +266,16 @@ void TStudy::RandomizeNN() {
 void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
   if (busy_ || !FNet) return;
   const int n = ChartCount();
-  // The shift of every chart first, in chart order, then the factors on all
-  // cores; the answers (which draw the network's input noise) in chart order.
+  // The shift of every chart first, in chart order; then each chart's
+  // person, factors and answer on all cores, the answer's noise drawn as in
+  // chart order (TParallelAnswers); the figures summed in chart order.
   std::vector<double> shifts(static_cast<std::size_t>(n));
   for (double& s : shifts) s = -FMeanDistance + 2 * FMeanDistance * FRandom.Uniform();
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  std::vector<double> answers(static_cast<std::size_t>(n));
+  TParallelAnswers parallel(*FNet, FRandom, n,
+                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(EventCount())));
   double smallest = 1e15, largest = -1e15, sum = 0;
   int evaluated = 0;
   TBreather breather(callbacks.Breathe);
@@ -284,6 +289,7 @@ void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
             natal::TNatalPerson::CreateShifted(chart, ChartMoment(chart) + shifts[k],
                                                natal::EventMomentFromName(chart.Name.View()), 0, 0);
         persons[k].ComputeFactors(FModel, plan);
+        answers[k] = parallel.Answer(i, TNatalPersonInput(persons[k]));
       },
       [&](int i) {
         breather.Tick();
@@ -291,14 +297,18 @@ void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
                  callbacks.Progress(static_cast<int>(static_cast<long long>(i) * 100 / n)));
       },
       [&](int i) {
-        auto& person = persons[static_cast<std::size_t>(i)];
-        const double w = EvaluatePerson(person);
+        const double w = answers[static_cast<std::size_t>(i)];
         sum += w;
         smallest = std::min(smallest, w);
         largest = std::max(largest, w);
+        // Only the last person stays, for Finish.
+        if (i > 0) persons[static_cast<std::size_t>(i - 1)] = natal::TNatalPerson{};
         ++evaluated;
-        person = natal::TNatalPerson{};
       });
+  if (evaluated > 0) {
+    const TNatalPersonInput last(persons[static_cast<std::size_t>(evaluated - 1)]);
+    parallel.Finish(evaluated, &last);
+  }
   FSummary.DontKnowLevel = evaluated > 0 ? 100 * sum / evaluated : 50;
   FSummary.DontKnowMin = 100 * smallest;
   FSummary.DontKnowMax = 100 * largest;
@@ -308,8 +318,32 @@ void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
 TTestingEvaluation TStudy::EvaluateTestingGroups(std::uint64_t seed, int shuffles) {
   TTestingEvaluation e;
   if (!NetworkReady()) return e;
-  for (const auto& p : FTestYes) e.YesAnswers.push_back(EvaluatePerson(p));
-  for (const auto& p : FTestNo) e.NoAnswers.push_back(EvaluatePerson(p));
+  // Every testing person once, "Yes" then "No", on all cores.
+  const int nYes = static_cast<int>(FTestYes.size()), n = nYes + static_cast<int>(FTestNo.size());
+  const auto person = [&](int i) -> const natal::TNatalPerson& {
+    return i < nYes ? FTestYes[static_cast<std::size_t>(i)]
+                    : FTestNo[static_cast<std::size_t>(i - nYes)];
+  };
+  const auto draws = [&](int i) {
+    return neural::TNeuroNet::DrawsPerCompute(TNatalPersonInput(person(i)));
+  };
+  bool sameDraws = true;
+  for (int i = 1; i < n && sameDraws; ++i) sameDraws = draws(i) == draws(0);
+  std::vector<double> answers(static_cast<std::size_t>(n));
+  TParallelAnswers parallel(*FNet, FRandom, n, n > 0 ? draws(0) : 0);
+  RunOrdered(n, sameDraws ? ThreadCount(n) : 1,
+             [&](int i) {
+               answers[static_cast<std::size_t>(i)] =
+                   sameDraws ? parallel.Answer(i, TNatalPersonInput(person(i)))
+                             : EvaluatePerson(person(i));
+             },
+             {}, {});
+  if (n > 0 && sameDraws) {
+    const TNatalPersonInput last(person(n - 1));
+    parallel.Finish(n, &last);
+  }
+  e.YesAnswers.assign(answers.begin(), answers.begin() + nYes);
+  e.NoAnswers.assign(answers.begin() + nYes, answers.end());
   e.YesCount = static_cast<int>(e.YesAnswers.size());
   e.NoCount = static_cast<int>(e.NoAnswers.size());
   e.Reliability = ReliabilityPercent(e.YesAnswers, e.NoAnswers);

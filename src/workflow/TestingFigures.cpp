@@ -1,9 +1,12 @@
 #include "workflow/TestingFigures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace workflow {
@@ -18,23 +21,54 @@ double ReliabilityPercent(std::span<const double> yes, std::span<const double> n
          (Sum(yes) / static_cast<double>(yes.size()) - Sum(no) / static_cast<double>(no.size()));
 }
 
+namespace {
+
+// An answer with its group, keyed so that unsigned order is the order of
+// the values: -0 is +0 (they are equal), negative values reversed.
+struct TRanked {
+  std::uint64_t key;
+  bool yes;
+};
+
+std::uint64_t OrderKey(double v) {
+  if (v == 0) v = 0;
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Ascending by key: a radix sort, byte by byte from the lowest, skipping the
+// bytes that all keys share (for the hundreds to thousands of answers of the
+// testing groups several times quicker than a comparison sort, which the
+// bootstrap and the events' importance call thousands of times).
+void SortByKey(std::vector<TRanked>& items) {
+  std::vector<TRanked> other(items.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::size_t count[257] = {};
+    for (const TRanked& r : items) ++count[((r.key >> shift) & 0xFF) + 1];
+    if (std::any_of(count + 1, count + 257, [&](std::size_t c) { return c == items.size(); }))
+      continue;
+    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+    for (const TRanked& r : items) other[count[(r.key >> shift) & 0xFF]++] = r;
+    items.swap(other);
+  }
+}
+
+}  // namespace
+
 double RocAuc(std::span<const double> yes, std::span<const double> no) {
   if (yes.empty() || no.empty()) return 0.5;
-  struct Item {
-    double value;
-    bool yes;
-  };
-  std::vector<Item> all;
+  // The answers are never NaN (a network's missing answer is 1e10).
+  std::vector<TRanked> all;
   all.reserve(yes.size() + no.size());
-  for (double v : yes) all.push_back({v, true});
-  for (double v : no) all.push_back({v, false});
-  std::sort(all.begin(), all.end(), [](const Item& a, const Item& b) { return a.value < b.value; });
+  for (double v : yes) all.push_back({OrderKey(v), true});
+  for (double v : no) all.push_back({OrderKey(v), false});
+  SortByKey(all);
   // Sum of the mid ranks (from 1) of the "Yes" answers.
   double yesRanks = 0;
   for (std::size_t i = 0; i < all.size();) {
     std::size_t j = i;
     std::size_t yesInRun = 0;
-    while (j < all.size() && all[j].value == all[i].value) {
+    while (j < all.size() && all[j].key == all[i].key) {
       yesInRun += all[j].yes;
       ++j;
     }
@@ -101,7 +135,7 @@ double Quantile(const std::vector<double>& sorted, double q) {
 }  // namespace
 
 TBootstrapIntervals BootstrapIntervals(std::span<const double> yes, std::span<const double> no,
-                                       int resamples, common::TRandom& random) {
+                                       int resamples, common::TRandom& random, int threads) {
   TBootstrapIntervals b;
   if (yes.empty() || no.empty() || resamples < 1) {
     const double r = ReliabilityPercent(yes, no), a = RocAuc(yes, no);
@@ -110,16 +144,57 @@ TBootstrapIntervals BootstrapIntervals(std::span<const double> yes, std::span<co
     return b;
   }
   b.Resamples = resamples;
-  std::vector<double> rel, auc, y(yes.size()), n(no.size());
-  rel.reserve(static_cast<std::size_t>(resamples));
-  auc.reserve(static_cast<std::size_t>(resamples));
-  for (int s = 0; s < resamples; ++s) {
-    for (double& v : y)
-      v = yes[static_cast<std::size_t>(random.Below(static_cast<std::int64_t>(yes.size())))];
-    for (double& v : n)
-      v = no[static_cast<std::size_t>(random.Below(static_cast<std::int64_t>(no.size())))];
-    rel.push_back(ReliabilityPercent(y, n));
-    auc.push_back(RocAuc(y, n));
+  const auto count = static_cast<std::size_t>(resamples);
+  std::vector<double> rel(count), auc(count);
+  // Resamples first .. last - 1 from `r`, which is left after them.
+  const auto resample = [&](int first, int last, common::TRandom& r) {
+    std::vector<double> y(yes.size()), n(no.size());
+    for (int s = first; s < last; ++s) {
+      for (double& v : y)
+        v = yes[static_cast<std::size_t>(r.Below(static_cast<std::int64_t>(yes.size())))];
+      for (double& v : n)
+        v = no[static_cast<std::size_t>(r.Below(static_cast<std::int64_t>(no.size())))];
+      rel[static_cast<std::size_t>(s)] = ReliabilityPercent(y, n);
+      auc[static_cast<std::size_t>(s)] = RocAuc(y, n);
+    }
+  };
+  // A resample draws one number per answer, but for the rare rejection of
+  // an unfair draw. Each share starts where the generator would be without
+  // a rejection; a share whose generator does not end where the next one
+  // starts had one, and everything after it is made again one after the
+  // other from where it really ended. So the figures never depend on the
+  // threads.
+  const int shares = std::clamp(threads, 1, resamples);
+  const std::uint64_t draws = yes.size() + no.size();
+  std::vector<int> bound(static_cast<std::size_t>(shares) + 1);
+  std::vector<common::TRandom> start, end;
+  for (int k = 0; k <= shares; ++k) {
+    bound[static_cast<std::size_t>(k)] =
+        static_cast<int>(static_cast<long long>(resamples) * k / shares);
+    if (k == shares) break;
+    common::TRandom r = k == 0 ? random : start.back();
+    if (k > 0)
+      r.Discard(draws * static_cast<std::uint64_t>(bound[static_cast<std::size_t>(k)] -
+                                                   bound[static_cast<std::size_t>(k) - 1]));
+    start.push_back(r);
+  }
+  end = start;
+  {
+    std::vector<std::thread> pool;
+    for (int k = 1; k < shares; ++k)
+      pool.emplace_back([&, k] {
+        resample(bound[static_cast<std::size_t>(k)], bound[static_cast<std::size_t>(k) + 1],
+                 end[static_cast<std::size_t>(k)]);
+      });
+    resample(bound[0], bound[1], end[0]);
+    for (auto& t : pool) t.join();
+  }
+  random = end.back();
+  for (int k = 0; k + 1 < shares; ++k) {
+    if (end[static_cast<std::size_t>(k)] == start[static_cast<std::size_t>(k) + 1]) continue;
+    random = end[static_cast<std::size_t>(k)];
+    resample(bound[static_cast<std::size_t>(k) + 1], resamples, random);
+    break;
   }
   std::sort(rel.begin(), rel.end());
   std::sort(auc.begin(), auc.end());

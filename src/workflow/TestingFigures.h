@@ -56,7 +56,9 @@ struct TBootstrapIntervals {
   TInterval Auc;
   int Resamples = 0;
 };
+// The resamples are shared among `threads` threads; the figures, and
+// `random` afterwards, are those of one thread.
 TBootstrapIntervals BootstrapIntervals(std::span<const double> yes, std::span<const double> no,
-                                       int resamples, common::TRandom& random);
+                                       int resamples, common::TRandom& random, int threads = 1);
 
 }  // namespace workflow

@@ -59,7 +59,8 @@ TEST(DenseKernels, EveryFormGivesTheConnectionByConnectionBits) {
   struct Shape {
     int n, m;
   };
-  const Shape shapes[] = {{1, 5}, {3, 0}, {8, 7}, {13, 40}, {24, 669}, {21, 3}};
+  const Shape shapes[] = {{1, 5},  {3, 0},  {8, 7},   {13, 40}, {24, 669},
+                          {21, 3}, {32, 9}, {45, 17}, {70, 6}};
   for (const TDenseVariant& variant : DenseVariants()) {
     for (const Shape& shape : shapes) {
       SCOPED_TRACE(testing::Message()
@@ -87,6 +88,56 @@ TEST(DenseKernels, EveryFormGivesTheConnectionByConnectionBits) {
       std::vector<double> sums(static_cast<std::size_t>(shape.n), -1.0);
       variant.Sums(got.xNew.data(), got.w.data(), shape.n, shape.m, sums.data());
       EXPECT_TRUE(SameBits(sums, expectedSum));
+    }
+  }
+}
+
+// The forms that draw the inputs inside the pass: the same draws, in the same
+// order, as drawing first and summing after, and the generator left where
+// the draws end.
+TEST(DenseKernels, DrawingInsideThePassGivesTheSameInputsAndSums) {
+  for (const TDenseVariant& variant : DenseVariants()) {
+    for (const int n : {0, 1, 8, 24, 37, 70}) {
+      SCOPED_TRACE(testing::Message() << variant.Name << ", " << n << " neurons");
+      const int m = 53;
+      const Layer start = RandomLayer(n, m, 11);
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(m));
+      common::TRandom pick(3);
+      for (auto& b : bytes) b = pick.Uniform() < 0.2 ? 1 : 0;
+      const double amplitude[2] = {0.01, 0.25};
+
+      // Expected: draw first, then the connection-by-connection loops.
+      Layer expected = start;
+      common::TRandom expectedRandom(21);
+      for (int s = 0; s < m; ++s)
+        expected.xNew[s] = NoisyInput(bytes[s], amplitude, expectedRandom);
+      std::vector<double> expectedSum;
+      ReferenceUpdateSums(expected, 0.9, expectedSum);
+
+      Layer got = start;
+      common::TRandom gotRandom(21);
+      std::vector<double> drawn(static_cast<std::size_t>(m), -1.0);
+      TNoisyInputs in{bytes.data(), {amplitude[0], amplitude[1]}, &gotRandom, drawn.data()};
+      std::vector<double> gotSum(static_cast<std::size_t>(n), -1.0);
+      variant.UpdateNoisySums(got.xOld.data(), got.rd.data(), 0.9, in, n, m, got.w.data(),
+                              got.ch.data(), gotSum.data());
+      EXPECT_TRUE(SameBits(drawn, expected.xNew));
+      EXPECT_TRUE(SameBits(got.w, expected.w));
+      EXPECT_TRUE(SameBits(got.ch, expected.ch));
+      EXPECT_TRUE(SameBits(gotSum, expectedSum));
+      EXPECT_EQ(gotRandom.Next(), expectedRandom.Next());
+
+      // Sums alone over the updated weights, with the next draws.
+      common::TRandom sumsRandom(22), drawRandom(22);
+      std::vector<double> xs(static_cast<std::size_t>(m));
+      for (int s = 0; s < m; ++s) xs[s] = NoisyInput(bytes[s], amplitude, drawRandom);
+      std::vector<double> reference(static_cast<std::size_t>(n), -1.0), sums(reference);
+      variant.Sums(xs.data(), got.w.data(), n, m, reference.data());
+      TNoisyInputs next{bytes.data(), {amplitude[0], amplitude[1]}, &sumsRandom, drawn.data()};
+      variant.NoisySums(next, got.w.data(), n, m, sums.data());
+      EXPECT_TRUE(SameBits(drawn, xs));
+      EXPECT_TRUE(SameBits(sums, reference));
+      EXPECT_EQ(sumsRandom.Next(), drawRandom.Next());
     }
   }
 }

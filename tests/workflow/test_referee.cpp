@@ -146,6 +146,27 @@ TEST(Replicates, APlantedSignalBeatsNullAndPlaceboAndLeadsTheImportance) {
   ASSERT_EQ(importance.size(), 12u);
   EXPECT_EQ(importance[0].Event, 0);  // the Moon in Aries
   EXPECT_GT(importance[0].AucDrop, 0.1);
+
+  // The same figures, and the same last pass of the network, on any number
+  // of threads.
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    std::vector<std::vector<std::uint8_t>> copies;
+    TRows yes, no;
+    for (const auto* group : {&s->FTestYes, &s->FTestNo})
+      for (const auto& p : *group) copies.push_back(p.Factors);
+    for (std::size_t i = 0; i < copies.size(); ++i)
+      (i < s->FTestYes.size() ? yes : no).push_back(copies[i].data());
+    neural::TNeuroNet a = s->FNet->Copy(), b = s->FNet->Copy();
+    const auto one = PermutationImportance(a, s->EventCount(), yes, no, 4, 1);
+    const auto many = PermutationImportance(b, s->EventCount(), yes, no, 4, threads);
+    ASSERT_EQ(one.size(), many.size());
+    for (std::size_t k = 0; k < one.size(); ++k) {
+      EXPECT_EQ(one[k].Event, many[k].Event);
+      EXPECT_EQ(one[k].AucDrop, many[k].AucDrop);
+    }
+    for (int h = 1; h <= a.LayerSize(2); ++h) EXPECT_EQ(a.NeuronOutput(2, h), b.NeuronOutput(2, h));
+  }
 }
 
 TEST(Replicates, UniformChartsAreNotSignificantExceptByPlainTimeShift) {
@@ -231,6 +252,16 @@ TEST(Intervals, BootstrapBracketsTheObservedFigures) {
   EXPECT_NEAR(b.Reliability.High - b.Reliability.Low, 3.92, 0.6);
   const TBootstrapIntervals again = BootstrapIntervals(yes, no, 2000, r2);
   EXPECT_EQ(again.Auc.Low, b.Auc.Low);
+  // Shared among threads: the same figures, the generator left where it was.
+  for (const int threads : {2, 3, 7}) {
+    common::TRandom shared(2);
+    const TBootstrapIntervals t = BootstrapIntervals(yes, no, 2000, shared, threads);
+    EXPECT_EQ(t.Auc.Low, b.Auc.Low);
+    EXPECT_EQ(t.Auc.High, b.Auc.High);
+    EXPECT_EQ(t.Reliability.Low, b.Reliability.Low);
+    EXPECT_EQ(t.Reliability.High, b.Reliability.High);
+    EXPECT_TRUE(shared == r);
+  }
   common::TRandom r3(2);
   const TBootstrapIntervals none = BootstrapIntervals({}, no, 2000, r3);
   EXPECT_EQ(none.Resamples, 0);

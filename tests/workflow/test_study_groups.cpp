@@ -9,6 +9,7 @@
 
 #include "StudyFixtures.h"
 #include "astro/TimeScales.h"
+#include "workflow/NatalPersonInput.h"
 #include "workflow/Study.h"
 
 namespace {
@@ -168,6 +169,88 @@ TEST(StudyGroups, SameSeedSameGroupsOnAnyNumberOfThreads) {
     EXPECT_EQ(a.FLearnHistory.Values(), b.FLearnHistory.Values());
     EXPECT_EQ(a.FTestHistory.Values(), b.FTestHistory.Values());
     EXPECT_EQ(a.FSummary, b.FSummary);
+  }
+}
+
+// The stages that answer for many persons at once (testing figures, the
+// "I don't know" level, the list analysis) give what a plain loop over the
+// persons on the study's own network and generator gives, on any number of
+// threads: the answers, the generator afterwards, and the network's last pass.
+TEST(StudyGroups, AnswersForManyPersonsAreThoseOfThePlainLoopOnAnyNumberOfThreads) {
+  const auto charts = RandomCharts(90, 31);
+  const auto listed = RandomCharts(23, 32);
+  struct Run {
+    std::vector<double> yes, no, analysis;
+    workflow::TTestingEvaluation testing;
+    neural::TNetSummary summary;
+    std::uint64_t next = 0;
+    std::vector<double> hidden;
+  };
+  const auto hiddenOutputs = [](const TStudy& s) {
+    std::vector<double> v;
+    for (int h = 1; h <= s.FNet->LayerSize(2); ++h) v.push_back(s.FNet->NeuronOutput(2, h));
+    return v;
+  };
+  std::vector<Run> runs;
+  for (int threads : {1, 2, 5}) {
+    SCOPED_TRACE(threads);
+    TStudy s(9);
+    Prepare(s, charts);
+    s.FThreads = threads;
+    s.FOptions.MaxSteps = 300;
+    s.FOptions.StopTestReliability = 80;
+    s.CreateRandomizeGroups(99);
+    s.LearnNeuroNet();
+
+    // The plain loop, on a copy of the network and of the generator.
+    neural::TNeuroNet net = s.FNet->Copy();
+    common::TRandom random = s.FRandom;
+    const auto answer = [&](const natal::TNatalPerson& p) {
+      double out[1];
+      net.Compute(workflow::TNatalPersonInput(p), out, random);
+      return out[0];
+    };
+    Run r;
+    for (const auto& p : s.FTestYes) r.yes.push_back(answer(p));
+    for (const auto& p : s.FTestNo) r.no.push_back(answer(p));
+    r.testing = s.EvaluateTestingGroups(5, 200);
+    EXPECT_EQ(r.testing.YesAnswers, r.yes);
+    EXPECT_EQ(r.testing.NoAnswers, r.no);
+    EXPECT_TRUE(s.FRandom == random);
+    r.hidden = hiddenOutputs(s);
+    for (int h = 1; h <= net.LayerSize(2); ++h) EXPECT_EQ(r.hidden[h - 1], net.NeuronOutput(2, h));
+
+    // The analysis draws its noise from a generator of its own seed and
+    // leaves the study's generator alone.
+    s.FAnalysisCharts = listed;
+    const common::TRandom studyRandom = s.FRandom;
+    ASSERT_TRUE(s.Analyze());
+    random = common::TRandom(workflow::AnalysisNoiseSeed);
+    for (const auto& c : listed) {
+      const natal::TNatalPerson p = [&] {
+        auto q = natal::TNatalPerson::CreateFromChart(c, natal::EventMomentFromName(c.Name.View()),
+                                                      0, 0);
+        q.ComputeFactors(s.FModel);
+        return q;
+      }();
+      r.analysis.push_back(answer(p));
+    }
+    EXPECT_EQ(s.FAnalysisWeights.Values(), r.analysis);
+    EXPECT_TRUE(s.FRandom == studyRandom);
+    for (int h = 1; h <= net.LayerSize(2); ++h)
+      EXPECT_EQ(s.FNet->NeuronOutput(2, h), net.NeuronOutput(2, h));
+
+    s.ComputeDontKnowLevel();
+    r.summary = s.FSummary;
+    r.next = s.FRandom.Next();
+    runs.push_back(r);
+  }
+  for (std::size_t k = 1; k < runs.size(); ++k) {
+    EXPECT_EQ(runs[k].yes, runs[0].yes);
+    EXPECT_EQ(runs[k].testing.PValue.Reached, runs[0].testing.PValue.Reached);
+    EXPECT_EQ(runs[k].analysis, runs[0].analysis);
+    EXPECT_EQ(runs[k].summary, runs[0].summary);
+    EXPECT_EQ(runs[k].next, runs[0].next);
   }
 }
 

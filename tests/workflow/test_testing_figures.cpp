@@ -33,6 +33,24 @@ TEST(TestingFigures, AucCountsOrderedPairsWithTiesHalf) {
               1e-12);
 }
 
+// Against the definition, pair by pair, on answers with many ties, both
+// signs, both zeros and the missing mark.
+TEST(TestingFigures, AucIsTheShareOfOrderedPairsOnAnyAnswers) {
+  common::TRandom random(4);
+  const double values[] = {-1e10, -3.5, -0.25, -0.0, 0.0, 1e-300, 0.25, 0.5, 0.75, 2, 1e10};
+  for (int round = 0; round < 20; ++round) {
+    std::vector<double> yes, no;
+    const auto n = 1 + random.Below(300), m = 1 + random.Below(300);
+    for (int i = 0; i < n; ++i)
+      yes.push_back(round % 2 ? values[random.Below(11)] : random.Uniform() - 0.5);
+    for (int i = 0; i < m; ++i) no.push_back(values[random.Below(11)]);
+    double pairs = 0;
+    for (double y : yes)
+      for (double c : no) pairs += y > c ? 1 : y == c ? 0.5 : 0;
+    EXPECT_NEAR(RocAuc(yes, no), pairs / (static_cast<double>(n) * static_cast<double>(m)), 1e-12);
+  }
+}
+
 TEST(TestingFigures, PermutationPValueSeparatesSignalFromNoise) {
   common::TRandom data(1);
   std::vector<double> yes, no, noiseYes, noiseNo;
