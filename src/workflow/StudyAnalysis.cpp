@@ -28,6 +28,44 @@ int Percent(int i, int n) {
   return n > 0 ? static_cast<int>(static_cast<long long>(i) * 100 / n) : 0;
 }
 
+// The answers of n persons with the analysis's noise, as a one-after-another
+// loop gives them: `make(i)` makes person i with its factors (any thread, on
+// all cores), `store(i, answer)` gets the answers in order. Progress and
+// breathing as the callbacks ask; a break keeps the answers stored so far,
+// and the network ends as after the loop over them.
+template <class Make, class Store>
+void AnswerInOrder(neural::TNeuroNet& net, int events, int n, int threads,
+                   const TStudyCallbacks& callbacks, const Make& make, const Store& store) {
+  std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
+  std::vector<double> answers(static_cast<std::size_t>(n));
+  common::TRandom noise(AnalysisNoiseSeed);
+  TParallelAnswers parallel(net, noise, n,
+                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(events)));
+  int done = 0;
+  TBreather breather(callbacks.Breathe);
+  RunOrdered(
+      n, threads,
+      [&](int i) {
+        auto& p = persons[static_cast<std::size_t>(i)];
+        p = make(i);
+        answers[static_cast<std::size_t>(i)] = parallel.Answer(i, TNatalPersonInput(p));
+      },
+      [&](int i) {
+        breather.Tick();
+        return !(callbacks.Progress && callbacks.Progress(Percent(i, n)));
+      },
+      [&](int i) {
+        store(i, answers[static_cast<std::size_t>(i)]);
+        // Only the last person stays, for Finish.
+        if (i > 0) persons[static_cast<std::size_t>(i - 1)] = natal::TNatalPerson{};
+        done = i + 1;
+      });
+  if (done > 0) {
+    const TNatalPersonInput last(persons[static_cast<std::size_t>(done - 1)]);
+    parallel.Finish(done, &last);
+  }
+}
+
 }  // namespace
 
 TChartLoadResult TStudy::LoadAnalysisCharts(const std::string& fileName) {
@@ -57,41 +95,17 @@ TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
   const int n = static_cast<int>(FAnalysisCharts.size());
   while (FAnalysisWeights.Count() < n) FAnalysisWeights.Add(0);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
-  std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
-  std::vector<double> answers(static_cast<std::size_t>(n));
-  // Persons, factors and answers on all cores, the answers' noise drawn from
-  // the analysis's own seed as in list order; the answers stored in list
-  // order.
-  common::TRandom noise(AnalysisNoiseSeed);
-  TParallelAnswers parallel(*FNet, noise, n,
-                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(EventCount())));
-  int done = 0;
-  TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
-  RunOrdered(
-      n, ThreadCount(n),
+  AnswerInOrder(
+      *FNet, EventCount(), n, ThreadCount(n), callbacks,
       [&](int i) {
         const auto& chart = FAnalysisCharts[static_cast<std::size_t>(i)];
-        auto& p = persons[static_cast<std::size_t>(i)];
-        p = natal::TNatalPerson::CreateFromChart(
+        auto p = natal::TNatalPerson::CreateFromChart(
             chart, natal::EventMomentFromName(chart.Name.View()), 0, 0);
         p.ComputeFactors(FModel, plan);
-        answers[static_cast<std::size_t>(i)] = parallel.Answer(i, TNatalPersonInput(p));
+        return p;
       },
-      [&](int i) {
-        breather.Tick();
-        return !(callbacks.Progress && callbacks.Progress(Percent(i, n)));
-      },
-      [&](int i) {
-        FAnalysisWeights.Put(i, answers[static_cast<std::size_t>(i)]);
-        // Only the last person stays, for Finish.
-        if (i > 0) persons[static_cast<std::size_t>(i - 1)] = natal::TNatalPerson{};
-        done = i + 1;
-      });
-  if (done > 0) {
-    const TNatalPersonInput last(persons[static_cast<std::size_t>(done - 1)]);
-    parallel.Finish(done, &last);
-  }
+      [&](int i, double answer) { FAnalysisWeights.Put(i, answer); });
   return {};
 }
 
@@ -155,17 +169,9 @@ TOperationResult TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
   const int n = std::max(1, FOptions.SpanPoints);
   const double eventMoment = natal::EventMomentFromName(FSpanName);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
-  std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
-  std::vector<double> answers(static_cast<std::size_t>(n));
-  // Charts, factors and answers on all cores, as the list analysis does.
-  common::TRandom noise(AnalysisNoiseSeed);
-  TParallelAnswers parallel(*FNet, noise, n,
-                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(EventCount())));
-  int done = 0;
-  TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
-  RunOrdered(
-      n, ThreadCount(n),
+  AnswerInOrder(
+      *FNet, EventCount(), n, ThreadCount(n), callbacks,
       [&](int a) {
         // The working record only carries the moment and the name; the
         // person computes its own chart from them.
@@ -173,24 +179,11 @@ TOperationResult TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
         chart.Birth = FSpanStart;
         astro::TToLocalDate(chart.Birth, SpanMoment(a, n));
         chart.Name.Assign(FSpanName);
-        auto& p = persons[static_cast<std::size_t>(a)];
-        p = natal::TNatalPerson::CreateFromChartInput(chart, eventMoment, 0, 0);
+        auto p = natal::TNatalPerson::CreateFromChartInput(chart, eventMoment, 0, 0);
         p.ComputeFactors(FModel, plan);
-        answers[static_cast<std::size_t>(a)] = parallel.Answer(a, TNatalPersonInput(p));
+        return p;
       },
-      [&](int a) {
-        breather.Tick();
-        return !(callbacks.Progress && callbacks.Progress(Percent(a, n)));
-      },
-      [&](int a) {
-        FSpanCurve.Add(answers[static_cast<std::size_t>(a)]);
-        if (a > 0) persons[static_cast<std::size_t>(a - 1)] = natal::TNatalPerson{};
-        done = a + 1;
-      });
-  if (done > 0) {
-    const TNatalPersonInput last(persons[static_cast<std::size_t>(done - 1)]);
-    parallel.Finish(done, &last);
-  }
+      [&](int, double answer) { FSpanCurve.Add(answer); });
   return {};
 }
 
