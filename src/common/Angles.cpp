@@ -23,6 +23,8 @@ double FracPart(double x) {
 
 double ModReal(double n, double x) {
   if (!(n > 0) || !std::isfinite(x) || !std::isfinite(n)) return 0;
+  // Already in range: fmod would return x itself (and 0 for -0).
+  if (x >= 0 && x < n) return x == 0 ? 0 : x;
   double r = std::fmod(x, n);
   if (r < 0) r += n;
   // A tiny negative remainder plus n can round up to n itself; -0 becomes 0.

@@ -85,6 +85,13 @@ void BuildContext(TEvalContext& ctx, const astro::TAstroChart& natal,
   ctx.M = M;
   ctx.TransitStepDays = transitStepDays;
   ctx.Phases = phases;
+  const auto allCusps = [&](int chart) {
+    for (int c = astro::FirstCuspObject; c <= astro::LastCuspObject; ++c)
+      if (!ObjectAvailable(ctx, chart, c)) return false;
+    return true;
+  };
+  ctx.NatalCuspsKnown = allCusps(NatalChart);
+  ctx.TransitCuspsKnown = allCusps(TransitChart);
 }
 
 // ---------------------------------------------------------------- coordinates
@@ -176,9 +183,7 @@ bool ObjectAvailable(const TEvalContext& ctx, int chart, int obj, int coord) {
 }
 
 bool CuspsAvailable(const TEvalContext& ctx, int chart) {
-  for (int c = astro::FirstCuspObject; c <= astro::LastCuspObject; ++c)
-    if (!ObjectAvailable(ctx, chart, c)) return false;
-  return true;
+  return ctx.IsTransit(chart) ? ctx.TransitCuspsKnown : ctx.NatalCuspsKnown;
 }
 
 // ---------------------------------------------------------------- houses, rulers

@@ -103,6 +103,16 @@ struct TEvalContext {
   TSampleSeq SeqBeside(int chart, int otherChart) const {
     return Seq(chart, chart != otherChart && !NoTransit && !IsTransit(chart));
   }
+  // The sample at the moment itself: Seq(chart)[S0] and SeqBeside(chart, any)[S0].
+  const TChartSample& AtMoment(int chart) const {
+    if (!IsTransit(chart)) return Natal[S0];
+    return Transit != nullptr && !NoTransit ? (*Transit)[S0] : Absent;
+  }
+
+  // Whether all twelve cusps are known at the moment, natal and transit;
+  // set by BuildContext (what CuspsAvailable answers).
+  bool NatalCuspsKnown = false;
+  bool TransitCuspsKnown = false;
 };
 
 // Builds the context: the two natal charts give s0 and s+1 and, by linear

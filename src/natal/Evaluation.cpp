@@ -85,6 +85,10 @@ void NeededObjects(const TEvList& model, TEvSet& natal, TEvSet& transit) {
   for (const auto& entry : model.Entries()) NeededObjects(entry.Event, natal, transit);
 }
 
+bool ReadsNatalMotion(const TEvRecord& event) {
+  return !(event.Kind() == ekPosition && event.CM == 0);
+}
+
 // ---------------------------------------------------------------- kind helpers
 
 void NeedObject(TEvSet& natal, TEvSet& transit, int chart, int object) {

@@ -68,4 +68,10 @@ void NeededObjects(const TEvRecord& event, TEvSet& natal, TEvSet& transit);
 // The union over all events of the model; the sets are cleared first.
 void NeededObjects(const TEvList& model, TEvSet& natal, TEvSet& transit);
 
+// Whether evaluating the event may read the natal samples around the moment
+// (s-1, s+1, s+2), i.e. needs the natal chart a step later. Only a plain
+// position (an object in a sign or a house, mode 0) reads the moment alone;
+// every other kind and mode is taken to read them.
+bool ReadsNatalMotion(const TEvRecord& event);
+
 }  // namespace natal

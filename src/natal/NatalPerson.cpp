@@ -1,5 +1,6 @@
 #include "natal/NatalPerson.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -40,6 +41,8 @@ TFactorPlan MakeFactorPlan(const TEvList& model) {
   TFactorPlan plan;
   NeededObjects(model, plan.NatalObjects, plan.TransitObjects);
   plan.EventCount = model.Count();
+  plan.NatalMotion = std::any_of(model.Entries().begin(), model.Entries().end(),
+                                 [](const TEvEntry& e) { return ReadsNatalMotion(e.Event); });
   return plan;
 }
 
@@ -117,8 +120,10 @@ void TNatalPerson::ComputeFactors(const TEvList& model, const TFactorPlan& plan,
 
   astro::TAstroChart& next = charts->NatalNext;
   next = natal;
-  next.T = natal.T + smallStep;
-  astro::ComputeChart(next, astro::ModeFromTime, common::NotComputed);
+  if (plan.NatalMotion) {
+    next.T = natal.T + smallStep;
+    astro::ComputeChart(next, astro::ModeFromTime, common::NotComputed);
+  }
 
   const bool noTransit = EventMoment == common::NotComputed;
   if (noTransit) {

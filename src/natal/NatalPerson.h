@@ -33,6 +33,10 @@ struct TFactorPlan {
   TEvSet NatalObjects;
   TEvSet TransitObjects;
   int EventCount = 0;
+  // Some event reads the natal samples around the moment: the natal chart
+  // is computed a step later too. Without such events that chart is never
+  // read, and the moment's chart stands in for it.
+  bool NatalMotion = true;
 };
 TFactorPlan MakeFactorPlan(const TEvList& model);
 

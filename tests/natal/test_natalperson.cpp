@@ -11,6 +11,7 @@
 #include "astro/TimeScales.h"
 #include "chartdata/ChartRecord.h"
 #include "common/Sexagesimal.h"
+#include "natal/Evaluation.h"
 #include "natal/Generator.h"
 #include "natal/NatalPerson.h"
 
@@ -278,6 +279,53 @@ TEST(ComputeFactors, SameFactorsOnSeveralThreads) {
   TNatalPerson again = persons[3];
   again.ComputeFactors(model);
   EXPECT_EQ(again.Factors, serial[3].Factors);
+}
+
+TEST(ComputeFactors, PlacementsAloneSkipTheLaterChartAndKeepEveryFactor) {
+  // Every object in each sign and each house, natal and transit, houses of
+  // either chart: nothing reads the samples around the moment.
+  TEvList model;
+  for (int obj = 0; obj < astro::ObjectCount; ++obj) {
+    for (std::uint8_t chart : {NatalChart, TransitChart}) {
+      for (int k = 1; k <= 12; ++k) {
+        model.Add(Position(obj, TEvSet{k}, chart));
+        for (std::uint8_t houses : {NatalChart, TransitChart}) {
+          TEvRecord house = Position(obj, TEvSet{}, chart);
+          house.Position.P2 = TEvSet{k};
+          house.Position.P5 = houses;
+          model.Add(house);
+        }
+      }
+    }
+  }
+  const TFactorPlan plan = MakeFactorPlan(model);
+  EXPECT_FALSE(plan.NatalMotion);
+  TFactorPlan withMotion = plan;
+  withMotion.NatalMotion = true;
+  int ones = 0;
+  for (int i = 0; i < 40; ++i) {
+    auto chart = Chart(1890 + 3 * i, 1 + i % 12, 1 + (11 * i) % 28, common::DecToSex(0.59 * i),
+                       common::DecToSex(-11 + 0.5 * i), common::DecToSex(-70 + 3.6 * i),
+                       common::DecToSex(-175 + 8.9 * i));
+    const double moment = i % 2 ? NotComputed : astro::DateToChartTime(1995 + i % 7, 6, 1, 12.5);
+    TNatalPerson fast = TNatalPerson::CreateFromChart(chart, moment, 10, 20);
+    TNatalPerson full = fast;
+    fast.ComputeFactors(model, plan);
+    full.ComputeFactors(model, withMotion);
+    EXPECT_EQ(fast.Factors, full.Factors) << i;
+    for (auto f : fast.Factors) ones += f;
+  }
+  EXPECT_GT(ones, 40 * 12);  // the twelve cusps in their signs, at least
+
+  // An ingress, a motion or an aspect reads the later chart.
+  TEvRecord ingress = Position(astro::ObjSun, TEvSet::Range(1, 12));
+  ingress.CM = 1;
+  for (const TEvRecord& e : {ingress, Retrograde(astro::ObjMars), TEvRecord::Default(ekAspect)}) {
+    EXPECT_TRUE(ReadsNatalMotion(e));
+    TEvList more = model;
+    more.Add(e);
+    EXPECT_TRUE(MakeFactorPlan(more).NatalMotion);
+  }
 }
 
 }  // namespace

@@ -47,14 +47,14 @@ bool Combine(const TEvPosition& p, bool signTest, bool houseTest) {
 
 bool Test(const TEvCondition& c, const TEvalContext& ctx, double&) {
   const auto& p = c.Event->Position;
-  const TSampleSeq obj = ctx.SeqBeside(c.Chart1, c.Chart2);
-  const TSampleSeq cusps = ctx.SeqBeside(c.Chart2, c.Chart1);
-  const double x0 = CoordValue(obj[S0], c.Object1, p.P4);
+  const double x0 = CoordValue(ctx.AtMoment(c.Chart1), c.Object1, p.P4);
   if (x0 == NotComputed) return false;
   if (c.Mode == 0) {
-    const int house = p.P2.Empty() ? 0 : HouseOf(cusps[S0], x0);
+    const int house = p.P2.Empty() ? 0 : HouseOf(ctx.AtMoment(c.Chart2), x0);
     return Combine(p, p.P3.Contains(common::SignNumber(x0)), house != 0 && p.P2.Contains(house));
   }
+  const TSampleSeq obj = ctx.SeqBeside(c.Chart1, c.Chart2);
+  const TSampleSeq cusps = ctx.SeqBeside(c.Chart2, c.Chart1);
   // Ingress: the sign (house) at s+1 differs from that at s0 and is wanted.
   // Houses are read at each sample with that sample's cusps.
   const double x1 = CoordValue(obj[SPlus], c.Object1, p.P4);
