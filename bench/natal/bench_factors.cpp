@@ -1,5 +1,6 @@
-// ComputeFactors for the default generator model (669 events) over the
-// charts of a real chart set: 2500 earthquakes of the USGS catalogue
+// ComputeFactors for the default generator model (669 events; argument 0)
+// and the demonstration's model (264 placements, data/earthqk.HYP; argument
+// 1) over the charts of a real chart set: 2500 earthquakes of the USGS catalogue
 // (reference/data/earthquakes.csv) and as many control charts shifted to
 // random moments, i.e. the 5000 persons of a 2500-chart study without event
 // moments. Reported per person on one thread, and for the whole study on
@@ -71,28 +72,34 @@ struct TStudy {
   std::vector<natal::TNatalPerson> persons;
 };
 
-const TStudy& Study() {
-  static const TStudy study = [] {
-    TStudy s;
+TStudy MakeStudy(int model) {
+  TStudy s;
+  if (model == 1)
+    s.model.LoadFromFile(KESTROVA_SOURCE_DIR "/data/earthqk.HYP");
+  else
     natal::GenerateModel(natal::TGeneratorOptions{}, natal::TGeneratorOrbs{},
                          natal::TGeneratorSets{}, s.model);
-    s.plan = natal::MakeFactorPlan(s.model);
-    const auto charts = EarthquakeCharts(2500);
-    common::TRandom random(7);
-    const double from = astro::DateToChartTime(1900, 1, 1, 0);
-    const double to = astro::DateToChartTime(2023, 1, 1, 0);
-    for (const auto& c : charts) {
-      s.persons.push_back(natal::TNatalPerson::CreateFromChart(c, common::NotComputed, 0, 0));
-      s.persons.push_back(natal::TNatalPerson::CreateShifted(
-          c, from + (to - from) * random.Uniform(), common::NotComputed, 0, 0));
-    }
-    return s;
-  }();
-  return study;
+  s.plan = natal::MakeFactorPlan(s.model);
+  const auto charts = EarthquakeCharts(2500);
+  common::TRandom random(7);
+  const double from = astro::DateToChartTime(1900, 1, 1, 0);
+  const double to = astro::DateToChartTime(2023, 1, 1, 0);
+  for (const auto& c : charts) {
+    s.persons.push_back(natal::TNatalPerson::CreateFromChart(c, common::NotComputed, 0, 0));
+    s.persons.push_back(natal::TNatalPerson::CreateShifted(c, from + (to - from) * random.Uniform(),
+                                                           common::NotComputed, 0, 0));
+  }
+  return s;
+}
+
+// model 0: the default generator model; 1: the demonstration's model.
+const TStudy& Study(std::int64_t model) {
+  static const TStudy studies[2] = {MakeStudy(0), MakeStudy(1)};
+  return studies[model == 1 ? 1 : 0];
 }
 
 void BM_ComputeFactorsOnePerson(benchmark::State& state) {
-  const TStudy& study = Study();
+  const TStudy& study = Study(state.range(0));
   std::vector<natal::TNatalPerson> persons = study.persons;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -102,12 +109,13 @@ void BM_ComputeFactorsOnePerson(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ComputeFactorsOnePerson)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputeFactorsOnePerson)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The two parts of one person: the two natal charts with the model's
-// objects, and the evaluation of the 669 events on them.
+// The two parts of one person: the natal charts with the model's objects
+// (the moment's and, when the model reads motion, a step later), and the
+// evaluation of the model's events on them.
 void BM_NatalChartsOnly(benchmark::State& state) {
-  const TStudy& study = Study();
+  const TStudy& study = Study(state.range(0));
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& p = study.persons[i];
@@ -116,16 +124,18 @@ void BM_NatalChartsOnly(benchmark::State& state) {
     astro::SelectObjects(chart, study.plan.NatalObjects.ToElementSet(), astro::ElementSet{});
     astro::ComputeChart(chart, astro::ModeFromBirth, common::NotComputed);
     astro::TAstroChart next = chart;
-    next.T += astro::OneDay / 96;
-    astro::ComputeChart(next, astro::ModeFromTime, common::NotComputed);
+    if (study.plan.NatalMotion) {
+      next.T += astro::OneDay / 96;
+      astro::ComputeChart(next, astro::ModeFromTime, common::NotComputed);
+    }
     benchmark::DoNotOptimize(next.Lon.data());
     i = (i + 1) % study.persons.size();
   }
 }
-BENCHMARK(BM_NatalChartsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NatalChartsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_EvaluateOnly(benchmark::State& state) {
-  const TStudy& study = Study();
+  const TStudy& study = Study(state.range(0));
   const auto& p = study.persons[0];
   astro::TAstroChart chart;
   chart.Birth = p.Birth;
@@ -137,19 +147,20 @@ void BM_EvaluateOnly(benchmark::State& state) {
   natal::TTransitTables transit;
   transit.fill(natal::AbsentSample());
   auto ctx = std::make_unique<natal::TEvalContext>();
-  natal::BuildContext(*ctx, chart, next, &transit, true, common::NotComputed, 1,
-                      &natal::ProgramPhaseTable());
   std::vector<std::uint8_t> factors(static_cast<std::size_t>(study.model.Count()));
   for (auto _ : state) {
+    // The context keeps the houses it found: build it anew, as for each person.
+    natal::BuildContext(*ctx, chart, next, &transit, true, common::NotComputed, 1,
+                        &natal::ProgramPhaseTable());
     natal::EvaluateFactors(study.model, *ctx, factors.data());
     benchmark::DoNotOptimize(factors.data());
   }
 }
-BENCHMARK(BM_EvaluateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole study on every core: persons handed out in contiguous slices.
 void BM_ComputeFactorsStudy(benchmark::State& state) {
-  const TStudy& study = Study();
+  const TStudy& study = Study(state.range(0));
   std::vector<natal::TNatalPerson> persons = study.persons;
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   for (auto _ : state) {
@@ -165,7 +176,12 @@ void BM_ComputeFactorsStudy(benchmark::State& state) {
   state.counters["persons"] = static_cast<double>(persons.size());
   state.counters["threads"] = threads;
 }
-BENCHMARK(BM_ComputeFactorsStudy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ComputeFactorsStudy)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 

@@ -113,6 +113,13 @@ struct TEvalContext {
   // set by BuildContext (what CuspsAvailable answers).
   bool NatalCuspsKnown = false;
   bool TransitCuspsKnown = false;
+
+  // HouseOf(AtMoment(cuspChart), x) for x, coordinate `coord` (0..2) of
+  // object `obj` of `chart` at the moment. A model asks it once per house
+  // of the same object, so each answer is kept until BuildContext: a
+  // context belongs to one thread at a time.
+  int HouseAtMoment(int chart, int cuspChart, int obj, int coord, double x) const;
+  mutable std::array<std::array<std::array<std::int8_t, 3 * astro::ObjectCount>, 2>, 2> HouseMemo{};
 };
 
 // Builds the context: the two natal charts give s0 and s+1 and, by linear

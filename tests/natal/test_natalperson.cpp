@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -282,22 +283,30 @@ TEST(ComputeFactors, SameFactorsOnSeveralThreads) {
 }
 
 TEST(ComputeFactors, PlacementsAloneSkipTheLaterChartAndKeepEveryFactor) {
-  // Every object in each sign and each house, natal and transit, houses of
-  // either chart: nothing reads the samples around the moment.
+  // Every object in each sign and, by its geocentric and heliocentric
+  // longitude and right ascension, in each house, natal and transit, houses
+  // of either chart: nothing reads the samples around the moment.
   TEvList model;
   for (int obj = 0; obj < astro::ObjectCount; ++obj) {
     for (std::uint8_t chart : {NatalChart, TransitChart}) {
       for (int k = 1; k <= 12; ++k) {
         model.Add(Position(obj, TEvSet{k}, chart));
         for (std::uint8_t houses : {NatalChart, TransitChart}) {
-          TEvRecord house = Position(obj, TEvSet{}, chart);
-          house.Position.P2 = TEvSet{k};
-          house.Position.P5 = houses;
-          model.Add(house);
+          for (std::uint8_t coord : {coGeoLongitude, coRightAscension, coHelioLongitude}) {
+            TEvRecord house = Position(obj, TEvSet{}, chart);
+            house.Position.P2 = TEvSet{k};
+            house.Position.P4 = coord;
+            house.Position.P5 = houses;
+            model.Add(house);
+          }
         }
       }
     }
   }
+  // The same events last to first: an answer kept for one event and read
+  // for another that differs from it would show as a difference here.
+  TEvList reversed;
+  for (int e = model.Count() - 1; e >= 0; --e) reversed.Add(model.Entry(e).Event);
   const TFactorPlan plan = MakeFactorPlan(model);
   EXPECT_FALSE(plan.NatalMotion);
   TFactorPlan withMotion = plan;
@@ -309,10 +318,13 @@ TEST(ComputeFactors, PlacementsAloneSkipTheLaterChartAndKeepEveryFactor) {
                        common::DecToSex(-175 + 8.9 * i));
     const double moment = i % 2 ? NotComputed : astro::DateToChartTime(1995 + i % 7, 6, 1, 12.5);
     TNatalPerson fast = TNatalPerson::CreateFromChart(chart, moment, 10, 20);
-    TNatalPerson full = fast;
+    TNatalPerson full = fast, backwards = fast;
     fast.ComputeFactors(model, plan);
     full.ComputeFactors(model, withMotion);
+    backwards.ComputeFactors(reversed, MakeFactorPlan(reversed));
     EXPECT_EQ(fast.Factors, full.Factors) << i;
+    std::reverse(backwards.Factors.begin(), backwards.Factors.end());
+    EXPECT_EQ(fast.Factors, backwards.Factors) << i;
     for (auto f : fast.Factors) ones += f;
   }
   EXPECT_GT(ones, 40 * 12);  // the twelve cusps in their signs, at least

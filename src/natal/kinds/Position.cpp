@@ -50,7 +50,7 @@ bool Test(const TEvCondition& c, const TEvalContext& ctx, double&) {
   const double x0 = CoordValue(ctx.AtMoment(c.Chart1), c.Object1, p.P4);
   if (x0 == NotComputed) return false;
   if (c.Mode == 0) {
-    const int house = p.P2.Empty() ? 0 : HouseOf(ctx.AtMoment(c.Chart2), x0);
+    const int house = p.P2.Empty() ? 0 : ctx.HouseAtMoment(c.Chart1, c.Chart2, c.Object1, p.P4, x0);
     return Combine(p, p.P3.Contains(common::SignNumber(x0)), house != 0 && p.P2.Contains(house));
   }
   const TSampleSeq obj = ctx.SeqBeside(c.Chart1, c.Chart2);
