@@ -93,16 +93,17 @@ void BuildContext(TEvalContext& ctx, const astro::TAstroChart& natal,
   ctx.NatalCuspsKnown = allCusps(NatalChart);
   ctx.TransitCuspsKnown = allCusps(TransitChart);
   for (auto& byCusps : ctx.HouseMemo)
-    for (auto& houses : byCusps) houses.fill(-1);
+    for (auto& houses : byCusps) houses.fill(0);
 }
 
 int TEvalContext::HouseAtMoment(int chart, int cuspChart, int obj, int coord, double x) const {
   if (obj < 0 || obj >= astro::ObjectCount || coord < 0 || coord > coHelioLongitude)
     return HouseOf(AtMoment(cuspChart), x);
-  std::int8_t& house = HouseMemo[IsTransit(chart) ? 1 : 0][IsTransit(cuspChart) ? 1 : 0]
-                                [static_cast<std::size_t>(coord * astro::ObjectCount + obj)];
-  if (house < 0) house = static_cast<std::int8_t>(HouseOf(AtMoment(cuspChart), x));
-  return house;
+  // The house plus one; 0 while not yet found.
+  std::int8_t& kept = HouseMemo[IsTransit(chart) ? 1 : 0][IsTransit(cuspChart) ? 1 : 0]
+                               [static_cast<std::size_t>(coord * astro::ObjectCount + obj)];
+  if (kept == 0) kept = static_cast<std::int8_t>(HouseOf(AtMoment(cuspChart), x) + 1);
+  return kept - 1;
 }
 
 // ---------------------------------------------------------------- coordinates

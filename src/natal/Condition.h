@@ -64,7 +64,8 @@ struct TSampleSeq {
 };
 
 // Everything the engine knows of one person for one evaluation. Built once
-// per person by Evaluate; conditions only read it.
+// per person by BuildContext; conditions only read it, except for the
+// houses it keeps (HouseAtMoment).
 struct TEvalContext {
   std::array<TChartSample, 4> Natal;  // s-1 .. s+2
   std::array<std::int16_t, astro::ObjectCount> NatalSelected{};
