@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <mutex>
 
 #include "natal/Glyphs.h"
 #include "neural/Input.h"
@@ -63,21 +62,12 @@ std::vector<TEventImportance> PermutationImportance(neural::TNeuroNet& net, int 
     neural::TNeuroNet net;
     std::vector<std::uint8_t> rows;
   };
-  std::mutex mutex;
-  std::vector<std::unique_ptr<TWorker>> idle;
+  TWorkingCopies<TWorker> copies;
   std::vector<double> auc(e + 1);
   RunOrdered(events + 1, WorkerCount(threads, events + 1),
              [&](int item) {
-               std::unique_ptr<TWorker> w;
-               {
-                 std::lock_guard lock(mutex);
-                 if (!idle.empty()) {
-                   w = std::move(idle.back());
-                   idle.pop_back();
-                 } else {
-                   w.reset(new TWorker{net.Copy(), rows});
-                 }
-               }
+               std::unique_ptr<TWorker> w =
+                   copies.Take([&] { return std::make_unique<TWorker>(net.Copy(), rows); });
                const std::size_t k = static_cast<std::size_t>(item) - 1;
                if (item > 0)
                  for (std::size_t i = 0; i < n; ++i) w->rows[i * e + k] = columns[k * n + i];
@@ -85,8 +75,7 @@ std::vector<TEventImportance> PermutationImportance(neural::TNeuroNet& net, int 
                    AucOf(w->net, events, w->rows, testYes.size(), noiseSeed);
                if (item > 0)
                  for (std::size_t i = 0; i < n; ++i) w->rows[i * e + k] = rows[i * e + k];
-               std::lock_guard lock(mutex);
-               idle.push_back(std::move(w));
+               copies.Give(std::move(w));
              },
              {}, {});
   for (std::size_t k = 0; k < e; ++k)

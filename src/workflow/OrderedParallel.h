@@ -4,6 +4,10 @@
 // "Break", the order of results) is exactly what a plain loop would give.
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace workflow {
 
@@ -20,5 +24,33 @@ int RunOrdered(int count, int threads, const std::function<void(int)>& work,
 // The threads to use for `items` work items: `wanted` (0: one per core),
 // never more than the items, at least 1.
 int WorkerCount(int wanted, int items);
+
+// Working copies (a network, rows) for work items on several threads: Take
+// lends one that no other item uses until it is given back, made by `make`
+// when none is free; so there are never more copies than threads at once.
+template <class T>
+class TWorkingCopies {
+ public:
+  template <class Make>
+  std::unique_ptr<T> Take(Make&& make) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        std::unique_ptr<T> copy = std::move(free_.back());
+        free_.pop_back();
+        return copy;
+      }
+    }
+    return std::forward<Make>(make)();
+  }
+  void Give(std::unique_ptr<T> copy) {
+    std::lock_guard lock(mutex_);
+    free_.push_back(std::move(copy));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<T>> free_;
+};
 
 }  // namespace workflow

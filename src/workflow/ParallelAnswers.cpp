@@ -19,21 +19,12 @@ TParallelAnswers::TParallelAnswers(neural::TNeuroNet& net, common::TRandom& rand
 }
 
 double TParallelAnswers::Answer(int i, const neural::TInputAbstract& input) {
-  std::unique_ptr<neural::TNeuroNet> copy;
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      copy = std::move(idle_.back());
-      idle_.pop_back();
-    } else {
-      copy = std::make_unique<neural::TNeuroNet>(net_.Copy());
-    }
-  }
+  std::unique_ptr<neural::TNeuroNet> copy =
+      copies_.Take([&] { return std::make_unique<neural::TNeuroNet>(net_.Copy()); });
   common::TRandom noise = starts_[static_cast<std::size_t>(i)];
   std::array<double, 1> out{common::NotComputed};
   copy->Compute(input, out, noise);
-  std::lock_guard lock(mutex_);
-  idle_.push_back(std::move(copy));
+  copies_.Give(std::move(copy));
   return out[0];
 }
 

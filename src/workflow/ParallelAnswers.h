@@ -11,12 +11,11 @@
 // network and the generator as the loop leaves them after its first `done`
 // items.
 
-#include <memory>
-#include <mutex>
 #include <vector>
 
 #include "common/Random.h"
 #include "neural/NeuroNet.h"
+#include "workflow/OrderedParallel.h"
 
 namespace workflow {
 
@@ -41,8 +40,7 @@ class TParallelAnswers {
   neural::TNeuroNet& net_;
   common::TRandom& random_;
   std::vector<common::TRandom> starts_;  // count + 1: the generator before item i
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<neural::TNeuroNet>> idle_;  // copies not in use
+  TWorkingCopies<neural::TNeuroNet> copies_;
 };
 
 }  // namespace workflow
