@@ -483,7 +483,6 @@ class TStudy {
   TOperationResult NetworkReady() const;
   double MeanDistance();
   double EvaluatePerson(const natal::TNatalPerson& person);
-  double EvaluatePerson(const natal::TNatalPerson& person, common::TRandom& noise);
 };
 
 }  // namespace workflow

@@ -6,11 +6,8 @@
 #include "astro/AstroChart.h"
 #include "astro/TimeScales.h"
 #include "common/Answer.h"
-#include "workflow/Breather.h"
+#include "workflow/AnswerInOrder.h"
 #include "workflow/BusyScope.h"
-#include "workflow/NatalPersonInput.h"
-#include "workflow/OrderedParallel.h"
-#include "workflow/ParallelAnswers.h"
 #include "workflow/Study.h"
 
 namespace workflow {
@@ -23,48 +20,6 @@ constexpr double kDefaultZone = -5;
 constexpr const char* kDefaultPlace = "New York";
 constexpr double kDefaultLatitude = 40.43;
 constexpr double kDefaultLongitude = -74.00;
-
-int Percent(int i, int n) {
-  return n > 0 ? static_cast<int>(static_cast<long long>(i) * 100 / n) : 0;
-}
-
-// The answers of n persons with the analysis's noise, as a one-after-another
-// loop gives them: `make(i)` makes person i with its factors (any thread, on
-// all cores), `store(i, answer)` gets the answers in order. Progress and
-// breathing as the callbacks ask; a break keeps the answers stored so far,
-// and the network ends as after the loop over them.
-template <class Make, class Store>
-void AnswerInOrder(neural::TNeuroNet& net, int events, int n, int threads,
-                   const TStudyCallbacks& callbacks, const Make& make, const Store& store) {
-  std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
-  std::vector<double> answers(static_cast<std::size_t>(n));
-  common::TRandom noise(AnalysisNoiseSeed);
-  TParallelAnswers parallel(net, noise, n,
-                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(events)));
-  int done = 0;
-  TBreather breather(callbacks.Breathe);
-  RunOrdered(
-      n, threads,
-      [&](int i) {
-        auto& p = persons[static_cast<std::size_t>(i)];
-        p = make(i);
-        answers[static_cast<std::size_t>(i)] = parallel.Answer(i, TNatalPersonInput(p));
-      },
-      [&](int i) {
-        breather.Tick();
-        return !(callbacks.Progress && callbacks.Progress(Percent(i, n)));
-      },
-      [&](int i) {
-        store(i, answers[static_cast<std::size_t>(i)]);
-        // Only the last person stays, for Finish.
-        if (i > 0) persons[static_cast<std::size_t>(i - 1)] = natal::TNatalPerson{};
-        done = i + 1;
-      });
-  if (done > 0) {
-    const TNatalPersonInput last(persons[static_cast<std::size_t>(done - 1)]);
-    parallel.Finish(done, &last);
-  }
-}
 
 }  // namespace
 
@@ -96,8 +51,9 @@ TOperationResult TStudy::Analyze(const TStudyCallbacks& callbacks) {
   while (FAnalysisWeights.Count() < n) FAnalysisWeights.Add(0);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   const TBusyScope busy(*this);
+  common::TRandom noise(AnalysisNoiseSeed);
   AnswerInOrder(
-      *FNet, EventCount(), n, ThreadCount(n), callbacks,
+      *FNet, noise, EventCount(), n, ThreadCount(n), callbacks,
       [&](int i) {
         const auto& chart = FAnalysisCharts[static_cast<std::size_t>(i)];
         auto p = natal::TNatalPerson::CreateFromChart(
@@ -170,8 +126,9 @@ TOperationResult TStudy::CalculateSpan(const TStudyCallbacks& callbacks) {
   const double eventMoment = natal::EventMomentFromName(FSpanName);
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
   const TBusyScope busy(*this);
+  common::TRandom noise(AnalysisNoiseSeed);
   AnswerInOrder(
-      *FNet, EventCount(), n, ThreadCount(n), callbacks,
+      *FNet, noise, EventCount(), n, ThreadCount(n), callbacks,
       [&](int a) {
         // The working record only carries the moment and the name; the
         // person computes its own chart from them.

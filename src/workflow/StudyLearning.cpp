@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/Answer.h"
+#include "workflow/AnswerInOrder.h"
 #include "workflow/Breather.h"
 #include "workflow/BusyScope.h"
 #include "workflow/NatalPersonInput.h"
@@ -75,13 +76,9 @@ class THeldOut {
 }  // namespace
 
 double TStudy::EvaluatePerson(const natal::TNatalPerson& person) {
-  return EvaluatePerson(person, FRandom);
-}
-
-double TStudy::EvaluatePerson(const natal::TNatalPerson& person, common::TRandom& noise) {
   std::array<double, 1> out{common::NotComputed};
   const TNatalPersonInput input(person);
-  FNet->Compute(input, out, noise);
+  FNet->Compute(input, out, FRandom);
   return out[0];
 }
 
@@ -268,47 +265,27 @@ void TStudy::ComputeDontKnowLevel(const TStudyCallbacks& callbacks) {
   const int n = ChartCount();
   // The shift of every chart first, in chart order; then each chart's
   // person, factors and answer on all cores, the answer's noise drawn as in
-  // chart order (TParallelAnswers); the figures summed in chart order.
+  // chart order; the figures summed in chart order.
   std::vector<double> shifts(static_cast<std::size_t>(n));
   for (double& s : shifts) s = -FMeanDistance + 2 * FMeanDistance * FRandom.Uniform();
   const natal::TFactorPlan plan = natal::MakeFactorPlan(FModel);
-  std::vector<natal::TNatalPerson> persons(static_cast<std::size_t>(n));
-  std::vector<double> answers(static_cast<std::size_t>(n));
-  TParallelAnswers parallel(*FNet, FRandom, n,
-                            neural::TNeuroNet::DrawsPerCompute(neural::TInputSimple(EventCount())));
   double smallest = 1e15, largest = -1e15, sum = 0;
-  int evaluated = 0;
-  TBreather breather(callbacks.Breathe);
   const TBusyScope busy(*this);
-  RunOrdered(
-      n, ThreadCount(n),
+  const int evaluated = AnswerInOrder(
+      *FNet, FRandom, EventCount(), n, ThreadCount(n), callbacks,
       [&](int i) {
-        const auto k = static_cast<std::size_t>(i);
-        const auto& chart = FCharts[k];
-        persons[k] =
-            natal::TNatalPerson::CreateShifted(chart, ChartMoment(chart) + shifts[k],
-                                               natal::EventMomentFromName(chart.Name.View()), 0, 0);
-        persons[k].ComputeFactors(FModel, plan);
-        answers[k] = parallel.Answer(i, TNatalPersonInput(persons[k]));
+        const auto& chart = FCharts[static_cast<std::size_t>(i)];
+        auto p = natal::TNatalPerson::CreateShifted(
+            chart, ChartMoment(chart) + shifts[static_cast<std::size_t>(i)],
+            natal::EventMomentFromName(chart.Name.View()), 0, 0);
+        p.ComputeFactors(FModel, plan);
+        return p;
       },
-      [&](int i) {
-        breather.Tick();
-        return !(callbacks.Progress &&
-                 callbacks.Progress(static_cast<int>(static_cast<long long>(i) * 100 / n)));
-      },
-      [&](int i) {
-        const double w = answers[static_cast<std::size_t>(i)];
+      [&](int, double w) {
         sum += w;
         smallest = std::min(smallest, w);
         largest = std::max(largest, w);
-        // Only the last person stays, for Finish.
-        if (i > 0) persons[static_cast<std::size_t>(i - 1)] = natal::TNatalPerson{};
-        ++evaluated;
       });
-  if (evaluated > 0) {
-    const TNatalPersonInput last(persons[static_cast<std::size_t>(evaluated - 1)]);
-    parallel.Finish(evaluated, &last);
-  }
   FSummary.DontKnowLevel = evaluated > 0 ? 100 * sum / evaluated : 50;
   FSummary.DontKnowMin = 100 * smallest;
   FSummary.DontKnowMax = 100 * largest;
