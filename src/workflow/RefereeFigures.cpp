@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/Json.h"
+#include "common/NumberText.h"
 #include "workflow/JsonReader.h"
 #include "workflow/OrderedParallel.h"
 
@@ -76,10 +77,27 @@ void RankedText(std::ostream& os, const char* title, const std::vector<double>& 
 
 }  // namespace
 
-TRefereeFigures StudyChecks(TStudy& study, const TTestingEvaluation& testing, std::uint64_t seed) {
+TEventTest StudyEventTest(const TStudy& study, int controlMixes, std::uint64_t seed,
+                          const std::function<void(int)>& progress) {
+  TEventTestRequest request;
+  request.Mix = study.FOptions.Mix;
+  request.MeanDistance = study.FGroupsMeanDistance;
+  request.Mixes = controlMixes;
+  request.Seed = seed ^ 0x510E527FADE682D1ull;
+  request.Threads = study.FThreads;
+  const std::vector<std::string> lines = study.ModelLines();
+  return RunEventTest(study.FCharts, study.FModel, lines, request, progress);
+}
+
+TRefereeFigures StudyChecks(TStudy& study, const TTestingEvaluation& testing, std::uint64_t seed,
+                            int controlMixes, const std::function<void(int)>& progress) {
   TRefereeFigures f;
   f.ObservedReliability = testing.Reliability;
+  f.ObservedAuc = testing.Auc;
+  f.ObservedP = testing.PValue;
   f.Check = CheckStudyControls(study);
+  f.EventTest = StudyEventTest(study, controlMixes, seed, progress);
+  for (const std::string& w : f.EventTest.Warnings()) f.Check.Warnings.push_back(w);
   common::TRandom resampler(seed ^ 0x3C6EF372FE94F82Bull);
   f.Intervals = BootstrapIntervals(testing.YesAnswers, testing.NoAnswers, BootstrapResamples,
                                    resampler, WorkerCount(study.FThreads, BootstrapResamples));
@@ -137,7 +155,32 @@ std::string ChecksJson(const TRefereeFigures& f) {
     Num(os, ",\"aucDrop\":", f.Importance[i].AucDrop);
     os << '}';
   }
-  os << "]}";
+  os << "],\"eventTest\":" << EventTestJson(f.EventTest);
+  const TEventTest& t = f.EventTest;
+  os << ",\"eventTestSummary\":{\"mix\":";
+  JsonString(os, t.Mix);
+  os << ",\"mixes\":" << t.Mixes << ",\"charts\":" << t.Charts << ",\"controls\":" << t.Controls
+     << ",\"events\":" << t.Rows.size() << ",\"atQ05\":" << t.AtQ(EventTestQ)
+     << ",\"fairnessChecked\":" << (t.FairnessChecked ? "true" : "false")
+     << ",\"unfairEvents\":" << t.UnfairEvents << "}}";
+  return os.str();
+}
+
+std::string EventTestJson(const TEventTest& t) {
+  std::ostringstream os;
+  os << '[';
+  for (std::size_t i = 0; i < t.Rows.size(); ++i) {
+    const TEventTestRow& r = t.Rows[i];
+    os << (i ? "," : "") << "{\"event\":" << r.Event << ",\"text\":";
+    JsonString(os, r.Text);
+    os << ",\"charts\":" << r.Charts;
+    Num(os, ",\"chartRate\":", r.ChartRate);
+    Num(os, ",\"expectedRate\":", r.ExpectedRate);
+    Num(os, ",\"p\":", r.P);
+    Num(os, ",\"q\":", r.Q);
+    os << '}';
+  }
+  os << ']';
   return os.str();
 }
 
@@ -191,6 +234,54 @@ std::string WithRefereeJson(const std::string& studyJson, const TRefereeFigures&
   return studyJson.substr(0, close) + RefereeJsonMembers(f) + "}\n";
 }
 
+std::string SmallPText(double p) { return p > 0 ? common::General(p, 2) : std::string("< 1e-300"); }
+
+namespace {
+
+std::string RateText(double share) { return Fixed(100 * share, 1) + " %"; }
+
+void EventRowText(std::ostream& os, const TEventTestRow& r) {
+  os << "  \"" << r.Text << "\"  charts " << RateText(r.ChartRate) << " (" << r.Charts
+     << "), expected " << RateText(r.ExpectedRate) << ", p " << SmallPText(r.P) << ", q "
+     << SmallPText(r.Q) << "\n";
+}
+
+}  // namespace
+
+std::string EventTestText(const TEventTest& t) {
+  if (t.Rows.empty()) return {};
+  std::ostringstream os;
+  os << "Event test (" << t.Charts << " charts against " << t.Mixes << " " << t.Mix
+     << " mixes of them, " << t.Controls << " controls; two-sided p, Benjamini-Hochberg q over "
+     << t.Rows.size() << " events):\n";
+  const int found = t.AtQ(EventTestQ);
+  if (found == 0) os << "  no event at q < 0.05\n";
+  for (const TEventTestRow& r : t.Rows)
+    if (r.Q < EventTestQ) EventRowText(os, r);
+  os << " smallest p:\n";
+  for (std::size_t i = 0; i < t.Rows.size() && i < 5; ++i) EventRowText(os, t.Rows[i]);
+  return os.str();
+}
+
+std::string ResultSummary(const TRefereeFigures& f) {
+  std::ostringstream os;
+  os << "Results: the network tells the testing charts from their controls with a reliability of "
+     << Fixed(f.ObservedReliability, 2) << "% (ROC AUC " << Fixed(f.ObservedAuc, 4) << ", "
+     << PValueText(f.ObservedP) << ")";
+  const TEventTest& t = f.EventTest;
+  if (!t.Rows.empty()) {
+    const int found = t.AtQ(EventTestQ);
+    os << "; the event test finds " << (found == 0 ? "no" : std::to_string(found)) << " event"
+       << (found == 1 ? "" : "s") << " at q < 0.05 among " << t.Rows.size();
+    const TEventTestRow& top = t.Rows.front();
+    os << " (" << (found > 0 ? "strongest" : "closest") << ": \"" << top.Text << "\" in "
+       << RateText(top.ChartRate) << " of the charts against " << RateText(top.ExpectedRate)
+       << " expected, q " << SmallPText(top.Q) << ")";
+  }
+  os << ".\n";
+  return os.str();
+}
+
 std::string RefereeText(const TRefereeFigures& f, int topEvents) {
   std::ostringstream os;
   const TControlCheck& c = f.Check;
@@ -212,6 +303,7 @@ std::string RefereeText(const TRefereeFigures& f, int topEvents) {
          << Fixed(100 * c.Events[i].ControlShare, 1) << " %";
     os << "\n";
   }
+  os << EventTestText(f.EventTest);
   if (f.Intervals.Resamples > 0)
     os << "Bootstrap 95 % intervals (" << f.Intervals.Resamples
        << " resamples of the testing persons): reliability "
@@ -234,6 +326,7 @@ std::string RefereeText(const TRefereeFigures& f, int topEvents) {
        << " repeats): testing reliability " << SpreadText(SpreadOf(rel), 2, "%") << ", ROC AUC "
        << SpreadText(SpreadOf(ReplicateAucs(f.Replicates, TReplicateKind::Fold)), 4, "") << "\n";
   for (const std::string& w : RefereeWarnings(f)) os << "Warning: " << w << "\n";
+  os << ResultSummary(f);
   return os.str();
 }
 

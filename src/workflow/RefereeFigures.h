@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "workflow/ControlCheck.h"
+#include "workflow/EventTest.h"
 #include "workflow/Importance.h"
 #include "workflow/Replicates.h"
 #include "workflow/TestingFigures.h"
@@ -25,23 +26,41 @@ namespace workflow {
 
 struct TRefereeFigures {
   double ObservedReliability = 0;  // the final network's testing reliability, percent
-  TControlCheck Check;
+  double ObservedAuc = 0.5;        // its ROC AUC
+  TRankPValue ObservedP;           // its label-shuffle p-value
+  TControlCheck Check;             // its warnings include the event test's
+  TEventTest EventTest;
   TBootstrapIntervals Intervals;
   std::vector<TEventImportance> Importance;  // strongest first
   TReplicateRequest Request;
   std::vector<TReplicate> Replicates;  // by kind, then index
 };
 
-// The checks that need no replicate: the control check, the bootstrap
-// intervals of `testing` (2000 resamples) and the events' importance on
-// the study's network, all drawn from `seed`. No replicates.
-TRefereeFigures StudyChecks(TStudy& study, const TTestingEvaluation& testing, std::uint64_t seed);
+// The checks that need no replicate: the control check, the event test
+// (`controlMixes` mixes made the study's way), the bootstrap intervals of
+// `testing` (2000 resamples) and the events' importance on the study's
+// network, all drawn from `seed`. No replicates. `progress` hears the
+// event test's percent.
+TRefereeFigures StudyChecks(TStudy& study, const TTestingEvaluation& testing, std::uint64_t seed,
+                            int controlMixes = DefaultControlMixes,
+                            const std::function<void(int)>& progress = {});
+
+// The event test of a study's charts and model, its controls made the way
+// the study made its groups' controls.
+TEventTest StudyEventTest(const TStudy& study, int controlMixes, std::uint64_t seed,
+                          const std::function<void(int)>& progress = {});
+
+// The two results side by side in plain words: the network's testing
+// reliability, AUC and p, and the event test's count at q < 0.05 and its
+// strongest event.
+std::string ResultSummary(const TRefereeFigures& f);
 inline constexpr int BootstrapResamples = 2000;
 
 // The control check's warnings, then the placebo's.
 std::vector<std::string> RefereeWarnings(const TRefereeFigures& f);
 
-// Text lines: control check table, intervals, the top `topEvents` events,
+// Text lines: control check table, the event test (every event at
+// q < 0.05, then the five smallest p), intervals, the top `topEvents` events,
 // null, placebo, cross-validation (those requested), then the warnings as
 // "Warning: ..." lines.
 std::string RefereeText(const TRefereeFigures& f, int topEvents = 10);
@@ -51,6 +70,14 @@ std::string RefereeText(const TRefereeFigures& f, int topEvents = 10);
 std::string RefereeJsonMembers(const TRefereeFigures& f);
 // The values of "checks", of "replicates", and of "warnings" alone.
 std::string ChecksJson(const TRefereeFigures& f);
+// The event test's rows as a JSON array (smallest p first).
+std::string EventTestJson(const TEventTest& t);
+// The event test as text: every event at q < 0.05 (or "no event at
+// q < 0.05"), then the five smallest p.
+std::string EventTestText(const TEventTest& t);
+// A p- or q-value of the event test for people: two significant digits,
+// "< 1e-300" where the double underflows.
+std::string SmallPText(double p);
 std::string ReplicatesJson(const TRefereeFigures& f);
 std::string WarningsJson(const std::vector<std::string>& warnings);
 

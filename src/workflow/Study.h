@@ -225,7 +225,8 @@ class TStudy {
   std::vector<chartdata::TChartRecord> FCharts;          // the studied ("Yes") charts, load order
   std::vector<chartdata::TChartRecord> FAnalysisCharts;  // charts of the analysis list page
   double FMeanDistance = 0;                              // chart-time units: "<T>"
-  double FMinDistance = 0;                               // chart-time units: "Min"
+  double FGroupsMeanDistance = 0;  // the "<T>" the groups' controls were made with
+  double FMinDistance = 0;         // chart-time units: "Min"
   std::vector<natal::TNatalPerson> FLearnYes, FLearnNo, FTestYes, FTestNo;
   neural::TNetSummary FSummary;
   common::TVelDoubleList FAnalysisWeights;  // one answer per chart of FAnalysisCharts

@@ -12,6 +12,7 @@
 
 #include "workflow/Breather.h"
 #include "workflow/BusyScope.h"
+#include "workflow/ControlMaker.h"
 #include "workflow/OrderedParallel.h"
 #include "workflow/Study.h"
 
@@ -21,9 +22,7 @@ namespace {
 
 // The random choices of one chart of step 3.
 struct TChartDraw {
-  std::array<int, 6>
-      Mix{};         // "Mix Year,Month ..": the charts of year, month, day, time, zone, place
-  double Shift = 0;  // "Mix Data": chart-time shift in [-T, T)
+  TControlDraw Control;
   bool Testing = false;
 };
 
@@ -59,20 +58,11 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
   if (n < 6) return;
 
   const double t = MeanDistance();
-  const bool mixParts = FOptions.Mix == TMixChoice::YearMonth;
-  const bool inside = FOptions.Mix == TMixChoice::TimeShiftInside;
-  double first = 0, last = 0;
-  for (int i = 0; i < n; ++i) {
-    const double m = ChartMoment(FCharts[static_cast<std::size_t>(i)]);
-    first = i == 0 ? m : std::min(first, m);
-    last = i == 0 ? m : std::max(last, m);
-  }
+  FGroupsMeanDistance = t;
+  const TControlMethod method = MethodOf(FCharts, FOptions.Mix, t);
   std::vector<TChartDraw> draws(static_cast<std::size_t>(n));
   for (auto& d : draws) {
-    if (mixParts)
-      for (int& k : d.Mix) k = static_cast<int>(FRandom.Below(n));
-    else
-      d.Shift = -t + 2 * t * FRandom.Uniform();
+    d.Control = DrawControl(method, n, FRandom);
     d.Testing = FRandom.Uniform() < p / 100;
   }
 
@@ -88,18 +78,7 @@ void TStudy::CreateRandomizeGroups(std::uint64_t seed, const TStudyCallbacks& ca
     y = natal::TNatalPerson::CreateFromChart(chart, eventMoment, 0, 0);
     y.ComputeFactors(FModel, plan);
     auto& c = no[static_cast<std::size_t>(i)];
-    if (mixParts) {
-      auto pick = [&](int part) -> const chartdata::TChartRecord& {
-        return FCharts[static_cast<std::size_t>(d.Mix[static_cast<std::size_t>(part)])];
-      };
-      c = natal::TNatalPerson::CreateMixed(pick(0), pick(1), pick(2), pick(3), pick(4), pick(5),
-                                           eventMoment, 0, 0);
-    } else {
-      const double moment = ChartMoment(chart);
-      const double shifted =
-          inside ? ReflectInside(moment, d.Shift, first, last) : moment + d.Shift;
-      c = natal::TNatalPerson::CreateShifted(chart, shifted, eventMoment, 0, 0);
-    }
+    c = MakeControl(FCharts, i, d.Control, method, eventMoment);
     c.ComputeFactors(FModel, plan);
   };
 

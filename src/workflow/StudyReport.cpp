@@ -199,6 +199,14 @@ void Results(std::ostream& os, const TStudy& study, const TRunFigures& run,
            Fixed(100 * study.FSummary.TestReliability, 1) + " %"});
   Row(os, {"testing reliability of the final network", Fixed(run.Testing.Reliability, 2) + " %"});
   Row(os, {"ROC AUC on the testing persons", Fixed(run.Testing.Auc, 4)});
+  if (!f.EventTest.Rows.empty()) {
+    const int found = f.EventTest.AtQ(EventTestQ);
+    const TEventTestRow& top = f.EventTest.Rows.front();
+    Row(os, {"event test: events at q < 0.05 (of " + std::to_string(f.EventTest.Rows.size()) + ")",
+             std::to_string(found) + (found > 0 ? "; strongest " : "; closest ") + "\"" + top.Text +
+                 "\" " + Fixed(100 * top.ChartRate, 1) + " % against " +
+                 Fixed(100 * top.ExpectedRate, 1) + " %, q " + SmallPText(top.Q)});
+  }
   Row(os, {"permutation p-value (" + std::to_string(run.Testing.Shuffles) + " label shuffles)",
            PValueText(run.Testing.PValue)});
   if (f.Intervals.Resamples > 0) {
@@ -259,7 +267,76 @@ void Pictures(std::ostream& os, const TStudy& study, const TRunFigures& run,
   }
 }
 
+// The top events' chart rates against their expected rates: a dot for
+// the charts, a bar for the 95 % range of the chart rate if the event
+// were as frequent as among the controls.
+std::string EventTestPlot(const TEventTest& t, std::size_t rows) {
+  rows = std::min(rows, t.Rows.size());
+  if (rows == 0) return {};
+  const int height = 40 + 22 * static_cast<int>(rows);
+  const int left = 250, right = 540;
+  double hi = 0;
+  for (std::size_t i = 0; i < rows; ++i)
+    hi = std::max({hi, t.Rows[i].ChartRate, t.Rows[i].ExpectedRate + 1.96 * t.Rows[i].Sd});
+  hi = std::max(0.01, hi * 1.1);
+  const auto x = [&](double rate) {
+    return left + std::clamp(rate, 0.0, hi) / hi * (right - left);
+  };
+  std::ostringstream os;
+  os << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
+     << "\" viewBox=\"0 0 " << kWidth << ' ' << height
+     << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+     << "<text x=\"" << kWidth / 2
+     << "\" y=\"14\" text-anchor=\"middle\" font-size=\"13\">Chart rate (dot) against the "
+        "controls' 95 % range (bar)</text>\n";
+  for (int k = 0; k <= 4; ++k) {
+    const double v = hi * k / 4;
+    os << "<line x1=\"" << Fixed(x(v), 1) << "\" x2=\"" << Fixed(x(v), 1) << "\" y1=\"24\" y2=\""
+       << height - 16 << "\" stroke=\"#eee\"/>\n<text x=\"" << Fixed(x(v), 1) << "\" y=\""
+       << height - 4 << "\" text-anchor=\"middle\">" << Fixed(100 * v, 1) << " %</text>\n";
+  }
+  for (std::size_t i = 0; i < rows; ++i) {
+    const TEventTestRow& r = t.Rows[i];
+    const double y = 34 + 22 * static_cast<double>(i);
+    std::string label = r.Text.size() > 40 ? r.Text.substr(0, 40) + "..." : r.Text;
+    os << "<text x=\"" << left - 6 << "\" y=\"" << Fixed(y + 4, 1) << "\" text-anchor=\"end\">"
+       << Html(label) << "</text>\n<line x1=\"" << Fixed(x(r.ExpectedRate - 1.96 * r.Sd), 1)
+       << "\" x2=\"" << Fixed(x(r.ExpectedRate + 1.96 * r.Sd), 1) << "\" y1=\"" << Fixed(y, 1)
+       << "\" y2=\"" << Fixed(y, 1) << "\" stroke=\"#999\" stroke-width=\"6\"/>\n<line x1=\""
+       << Fixed(x(r.ExpectedRate), 1) << "\" x2=\"" << Fixed(x(r.ExpectedRate), 1) << "\" y1=\""
+       << Fixed(y - 5, 1) << "\" y2=\"" << Fixed(y + 5, 1) << "\" stroke=\"#333\"/>\n<circle cx=\""
+       << Fixed(x(r.ChartRate), 1) << "\" cy=\"" << Fixed(y, 1) << "\" r=\"4\" fill=\""
+       << (r.Q < EventTestQ ? "#d95f0e" : "#2c7fb8") << "\"/>\n";
+  }
+  os << "</svg>\n";
+  return os.str();
+}
+
+void EventTestSection(std::ostream& os, const TEventTest& t) {
+  if (t.Rows.empty()) return;
+  os << "<h2>Event test</h2>\n<p>Each event's rate among the " << t.Charts
+     << " charts against its rate among " << t.Controls << " controls (" << t.Mixes << " "
+     << Html(t.Mix)
+     << " mixes of the whole set, made the study's way). The p-value is two-sided and accounts "
+        "for the noise of both rates; q is the Benjamini-Hochberg adjusted p over the "
+     << t.Rows.size()
+     << " events: an event at q &lt; 0.05 is a finding at a false discovery "
+        "rate of 5 %. "
+     << t.AtQ(EventTestQ) << " events are at q &lt; 0.05.</p>\n";
+  os << EventTestPlot(t, 12) << "<table>\n";
+  Row(os, {"", "event", "charts", "chart rate", "expected rate", "p", "q"}, true);
+  for (std::size_t i = 0; i < t.Rows.size(); ++i) {
+    const TEventTestRow& r = t.Rows[i];
+    if (i >= 20 && r.Q >= EventTestQ) break;
+    Row(os, {std::to_string(i + 1), r.Text, std::to_string(r.Charts),
+             Fixed(100 * r.ChartRate, 2) + " %", Fixed(100 * r.ExpectedRate, 2) + " %",
+             SmallPText(r.P), SmallPText(r.Q)});
+  }
+  os << "</table>\n";
+}
+
 void Checks(std::ostream& os, const TRefereeFigures& f) {
+  EventTestSection(os, f.EventTest);
   const TControlCheck& c = f.Check;
   os << "<h2>Control check</h2>\n<p>" << c.Charts << " charts against " << c.Controls
      << " controls on what the mixing should keep (two-sample Kolmogorov-Smirnov).</p>\n<table>\n";

@@ -12,8 +12,8 @@ namespace {
 // delicate (ties that are not exact in binary, negative zero, large and
 // small magnitudes).
 TEST(NumberText, FormatsLikePrintfInTheCLocale) {
-  const double values[] = {0.0,    -0.0,   0.125,     0.375,   2.5,    -2.5,    1.005, 123.456,
-                           1e-7,   1e21,   -98765.4321, 51.23, 0.04999, 99.995, 1e300, 5e-324};
+  const double values[] = {0.0,  -0.0, 0.125,       0.375, 2.5,     -2.5,   1.005, 123.456,
+                           1e-7, 1e21, -98765.4321, 51.23, 0.04999, 99.995, 1e300, 5e-324};
   for (const double x : values) {
     for (int d : {0, 1, 2, 4, 6}) {
       char buffer[512];
@@ -36,11 +36,11 @@ TEST(NumberText, ParsesPlainAndScientificNumbersOnly) {
     bool ok;
     double value;
   };
-  const Case cases[] = {{"12.5", true, 12.5},   {" -3 ", true, -3},     {"+0.25", true, 0.25},
-                        {"1e-3", true, 0.001},  {"12,5", false, 0},     {"", false, 0},
-                        {"+-1", false, 0},      {"1.2.3", false, 0},    {"0x10", false, 0},
-                        {"1e999", false, 0},    {"nan", false, 0},      {"inf", false, 0},
-                        {"5x", false, 0},       {".5", true, 0.5}};
+  const Case cases[] = {{"12.5", true, 12.5},  {" -3 ", true, -3},  {"+0.25", true, 0.25},
+                        {"1e-3", true, 0.001}, {"12,5", false, 0},  {"", false, 0},
+                        {"+-1", false, 0},     {"1.2.3", false, 0}, {"0x10", false, 0},
+                        {"1e999", false, 0},   {"nan", false, 0},   {"inf", false, 0},
+                        {"5x", false, 0},      {".5", true, 0.5}};
   for (const Case& c : cases) {
     double v = -7;
     EXPECT_EQ(common::ParseNumber(c.text, v), c.ok) << c.text;

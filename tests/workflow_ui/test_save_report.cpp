@@ -41,7 +41,7 @@ TEST(SaveReport, WritesThePageOnceTheNetworkHasLearnt) {
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   const QByteArray html = page.readAll();
   for (const char* text : {"<!DOCTYPE html>", "<svg", "Control check", "Events that matter most",
-                           "bootstrap 95 % interval"})
+                           "bootstrap 95 % interval", "Event test", "event test: events at q"})
     EXPECT_TRUE(html.contains(text)) << text;
   EXPECT_FALSE(html.contains("<script"));
 
@@ -72,6 +72,12 @@ TEST(SaveReport, WeightsWindowRanksThePlantedEventFirst) {
   EXPECT_EQ(grid->item(0, 1)->text(), "AUC drop");
   EXPECT_EQ(grid->item(1, 0)->text().toStdString(), natal::EventTextToUtf8(study.ModelLines()[0]));
   EXPECT_GT(grid->item(1, 1)->text().toDouble(), 0.05);
+  // The event test beside it: every chart holds the event, far above its
+  // expected rate, at q < 0.05.
+  EXPECT_EQ(grid->item(0, 5)->text(), "q");
+  EXPECT_EQ(grid->item(1, 2)->text(), "100.0 %");
+  ASSERT_NE(grid->item(1, 5), nullptr);
+  EXPECT_LT(grid->item(1, 5)->text().toDouble(), 0.05);
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ constexpr const char* kUsage =
     "                      [--hidden 24] [--scheme nonlinear|linear] [--recalc 500]\n"
     "                      [--steps N] [--stop-test 25] [--early-stop validation]\n"
     "                      [--patience 10] [--validation-percent 20] [--preset careful]\n"
-    "                      [--null-runs N] [--placebo R] [--folds K [--repeats R]]\n"
-    "                      [--threads N] [--shard I/N] [--seed N] [--save BASE]\n"
+    "                      [--control-mixes M] [--null-runs N] [--placebo R]\n"
+    "                      [--folds K [--repeats R]] [--threads N] [--shard I/N] [--seed N] "
+    "[--save BASE]\n"
     "                      [--report FILE.html] [--json]\n"
     "\n"
     "Runs a study: reads the charts (the \"Yes\" set) and the model of events,\n"
@@ -69,6 +70,10 @@ constexpr const char* kUsage =
     "                    without more false positives: --hidden 4 (nonlinear),\n"
     "                    --early-stop validation, --steps 200000 (options given\n"
     "                    explicitly win)\n"
+    "  --control-mixes M\n"
+    "                    control mixes of the whole set, made the study's way,\n"
+    "                    that give each event's expected rate in the event test\n"
+    "                    (1..1000, 10)\n"
     "  --null-runs N     retrain the whole network N times with \"Yes\"/\"No\"\n"
     "                    shuffled among the learning persons (the testing groups\n"
     "                    as they are) and rank the study's testing reliability\n"
@@ -120,7 +125,9 @@ constexpr const char* kUsage =
     "learnHistory, testHistory (percent, one value per recalculation); with\n"
     "--early-stop also validationHistory and bestStep (the step of the network\n"
     "kept); then\n"
-    "checks {controlCheck, intervals, importance}, replicates {null, placebo,\n"
+    "checks {controlCheck, intervals, importance, eventTest (one object per\n"
+    "event, smallest p first: event, text, charts, chartRate, expectedRate, p, q),\n"
+    "eventTestSummary}, replicates {null, placebo,\n"
     "crossValidation} (null when not run; each ranked figure with runs (N),\n"
     "reached (k), pValue, observed, reliability {mean, sd, min, max} and\n"
     "values) and warnings.\n"
@@ -132,6 +139,19 @@ constexpr const char* kUsage =
     "            The mixing should keep these alike; a warning names what\n"
     "            differs. It cannot tell a real signal from an artefact in\n"
     "            the events' frequencies: that is what --placebo is for.\n"
+    "  event test  each event's rate among the charts against its rate among\n"
+    "            --control-mixes mixes of the whole set made the study's way;\n"
+    "            a two-sided p-value that allows for the noise of both rates\n"
+    "            and the Benjamini-Hochberg q over the model's events. An event\n"
+    "            at q < 0.05 is a finding at a 5 % false discovery rate. With\n"
+    "            the time-shift mixes their controls are also compared with\n"
+    "            year-month mixes, and a warning says when the mix changes\n"
+    "            the events' rates by itself (no fair null for the set).\n"
+    "            Which finds what: the event test finds an event that is more\n"
+    "            (or less) frequent than expected, and is the stronger test\n"
+    "            for it; the network can find what no single event shows (a\n"
+    "            combination of events), at the price of far less power for\n"
+    "            single events.\n"
     "  intervals the bootstrap 95 % intervals of the final network's testing\n"
     "            reliability and AUC (2000 resamples of the testing persons):\n"
     "            the spread from which testing charts happened to be drawn,\n"
@@ -176,6 +196,7 @@ struct TStudyArgs {
   bool earlyStop = false;
   int validationPercent = 20;
   int patience = 10;
+  int controlMixes = workflow::DefaultControlMixes;
   int nullRuns = 0, placebo = 0, folds = 0, repeats = 1, threads = 0;
   int shard = 0, shardCount = 1;
   bool sharded = false;
@@ -224,6 +245,7 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
              "validation-percent",
              "patience",
              "preset",
+             "control-mixes",
              "null-runs",
              "placebo",
              "folds",
@@ -250,6 +272,8 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
   a.stopTest = static_cast<int>(args.Int("stop-test", 25, 1, 80));
   a.validationPercent = static_cast<int>(args.Int("validation-percent", 20, 5, 50));
   a.patience = static_cast<int>(args.Int("patience", 10, 1, 100000));
+  a.controlMixes =
+      static_cast<int>(args.Int("control-mixes", workflow::DefaultControlMixes, 1, 1000));
   a.nullRuns = static_cast<int>(args.Int("null-runs", 0, 0, 1000000));
   a.placebo = static_cast<int>(args.Int("placebo", 0, 0, 1000000));
   a.folds = static_cast<int>(args.Int("folds", 0, 2, 100));
@@ -323,7 +347,13 @@ workflow::TReportInputs ReportInputs(const TStudyArgs& a, const std::vector<std:
 // requested replicates (null, placebo, folds: this shard's share of them).
 workflow::TRefereeFigures RefereeChecks(workflow::TStudy& study, const workflow::TRunFigures& run,
                                         const TStudyArgs& a, CommandIo& io) {
-  workflow::TRefereeFigures f = workflow::StudyChecks(study, run.Testing, a.seed);
+  workflow::TRefereeFigures f;
+  {
+    ProgressBar bar(io.err, io.errIsTerminal, "Event test");
+    f = workflow::StudyChecks(study, run.Testing, a.seed, a.controlMixes,
+                              [&](int percent) { bar.Update(percent); });
+    bar.Update(100);
+  }
   f.Request.NullRuns = a.nullRuns;
   f.Request.PlaceboRuns = a.placebo;
   f.Request.Folds = a.folds;

@@ -1,5 +1,6 @@
 #include "workflow/ui/Weights.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,12 +8,15 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <map>
 
+#include "common/NumberText.h"
 #include "common/ui/VelFontForm.h"
 #include "natal/Glyphs.h"
 #pragma push_macro("slots")
 #undef slots
 #include "workflow/Importance.h"
+#include "workflow/RefereeFigures.h"
 #pragma pop_macro("slots")
 
 namespace workflow_ui {
@@ -91,6 +95,9 @@ TWNeuroWeights::TWNeuroWeights(workflow::TStudy& study, QWidget* parent)
   tabs_->addTab(structure, "NN Structure");
   importanceGrid_ = MakeGrid(tabs_, 180, 111);
   importanceGrid_->setObjectName("ImportanceGrid");
+  // Beside each event's importance to the network, the event test's figures.
+  importanceGrid_->setColumnCount(6);
+  for (int column = 2; column < 6; ++column) importanceGrid_->setColumnWidth(column, 70);
   tabs_->addTab(importanceGrid_, "Event importance");
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
     if (tabs_->widget(page) == importanceGrid_ && !importanceDone_) FillImportance();
@@ -144,20 +151,41 @@ void TWNeuroWeights::FormShow() {
 
 void TWNeuroWeights::FillImportance() {
   importanceDone_ = true;
-  // The shuffles draw from the study's own random source.
+  // The shuffles and the control mixes draw from the study's own random source.
   const std::vector<workflow::TEventImportance> rows =
       workflow::StudyImportance(study_, study_.FRandom.Next());
+  const workflow::TEventTest test =
+      rows.empty()
+          ? workflow::TEventTest{}
+          : workflow::StudyEventTest(study_, workflow::DefaultControlMixes, study_.FRandom.Next());
+  std::map<int, const workflow::TEventTestRow*> byEvent;
+  for (const auto& r : test.Rows) byEvent[r.Event] = &r;
   importanceGrid_->clearContents();
   importanceGrid_->setRowCount(static_cast<int>(rows.size()) + 1);
-  importanceGrid_->setItem(0, 0,
-                           new QTableWidgetItem(rows.empty() ? "No testing groups" : "Event"));
-  importanceGrid_->setItem(0, 1, new QTableWidgetItem(rows.empty() ? "" : "AUC drop"));
+  const char* heads[6] = {"Event", "AUC drop", "Charts", "Expected", "p", "q"};
+  for (int column = 0; column < 6; ++column)
+    importanceGrid_->setItem(
+        0, column,
+        new QTableWidgetItem(rows.empty() ? (column == 0 ? "No testing groups" : "")
+                                          : heads[column]));
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     const auto& r = rows[static_cast<std::size_t>(i)];
     auto* text = new QTableWidgetItem(QString::fromStdString(r.Text));
     text->setFont(GlyphFont());
     importanceGrid_->setItem(i + 1, 0, text);
     importanceGrid_->setItem(i + 1, 1, new QTableWidgetItem(QString::asprintf("%.4f", r.AucDrop)));
+    const auto found = byEvent.find(r.Event);
+    if (found == byEvent.end()) continue;
+    const workflow::TEventTestRow& e = *found->second;
+    const QString cells[4] = {QString::fromStdString(common::Fixed(100 * e.ChartRate, 1) + " %"),
+                              QString::fromStdString(common::Fixed(100 * e.ExpectedRate, 1) + " %"),
+                              QString::fromStdString(workflow::SmallPText(e.P)),
+                              QString::fromStdString(workflow::SmallPText(e.Q))};
+    for (int column = 2; column < 6; ++column) {
+      auto* cell = new QTableWidgetItem(cells[column - 2]);
+      if (e.Q < workflow::EventTestQ) cell->setForeground(QColor(0xd9, 0x5f, 0x0e));
+      importanceGrid_->setItem(i + 1, column, cell);
+    }
   }
 }
 
