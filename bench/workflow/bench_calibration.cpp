@@ -17,9 +17,9 @@
 // correction over the model's events.
 //
 // Usage: bench_calibration [--sets N] [--power-sets N] [--mixes M] [--charts N]
-//                          [--mix NAME]
-// (defaults 100, 20, the study's default, 2000, every mix). Prints Markdown
-// tables.
+//                          [--mix NAME] [--uniform]
+// (defaults 100, 20, the study's default, 2000, every mix; --uniform: null
+// sets from evenly spread moments). Prints Markdown tables.
 
 #include <algorithm>
 #include <cctype>
@@ -31,8 +31,10 @@
 #include <string>
 #include <vector>
 
+#include "astro/TimeScales.h"
 #include "common/NumberText.h"
 #include "common/Random.h"
+#include "common/Sexagesimal.h"
 #include "common/Strings.h"
 #include "natal/Glyphs.h"
 #include "natal/NatalPerson.h"
@@ -52,6 +54,29 @@ TSource Load(const std::string& name, const std::string& file) {
   workflow::TStudy s;
   s.LoadChartFile(common::ProgramFolder() + file);
   return {name, s.FCharts};
+}
+
+// 5000 charts at moments spread evenly over 1900..2000 (zone 0) and places
+// spread over the inhabited latitudes: a set on which a time shift inside
+// its span changes nothing, for measuring how often the "no fair null"
+// warning fires where the mix is fair.
+TSource Uniform() {
+  TSource source{"uniform", {}};
+  common::TRandom random(1900);
+  const double t0 = astro::DateToChartTime(1900, 1, 1, 0);
+  const double t1 = astro::DateToChartTime(2000, 1, 1, 0);
+  for (int i = 0; i < 5000; ++i) {
+    const astro::TCalendarDate d = astro::ChartTimeToDate(t0 + (t1 - t0) * random.Uniform());
+    chartdata::TChartRecord c;
+    c.Year = static_cast<std::int16_t>(d.Year);
+    c.Month = static_cast<std::int16_t>(d.Month);
+    c.Day = static_cast<std::int16_t>(d.Day);
+    c.Time = d.Time;
+    c.Latitude = common::DecToSex(-55 + 125 * random.Uniform());
+    c.Longitude = common::DecToSex(-180 + 360 * random.Uniform());
+    source.Charts.push_back(c);
+  }
+  return source;
 }
 
 // One chart whose six parts come from six random charts of the source.
@@ -180,6 +205,10 @@ int main(int argc, char** argv) {
   const natal::TFactorPlan venusPlan = natal::MakeFactorPlan(venus);
   const std::vector<TSource> sources{Load("earthquakes", "earthqk.TSJ"),
                                      Load("notable births", "Tyb_db.qnt")};
+  // --uniform: the null sets from evenly spread moments instead.
+  bool uniform = false;
+  for (int i = 1; i < argc; ++i) uniform = uniform || std::strcmp(argv[i], "--uniform") == 0;
+  const std::vector<TSource> nullSources = uniform ? std::vector<TSource>{Uniform()} : sources;
   std::printf("Event test calibration: %d charts per set, %d control mixes, %d-event model\n\n", n,
               mixes, full.Count());
 
@@ -197,7 +226,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> perEvent(static_cast<std::size_t>(full.Count()));
     long long below05 = 0, below001 = 0;
     for (int s = 0; s < sets; ++s) {
-      const TSource& source = sources[static_cast<std::size_t>(s % 2)];
+      const TSource& source = nullSources[static_cast<std::size_t>(s) % nullSources.size()];
       const auto set = MakeSet(source, n, 0, 0, full, fullPlan, random);
       const workflow::TEventTest t = Test(set, full, mix, mixes, random.Next());
       fired += t.AtQ(0.05) > 0;
@@ -258,12 +287,18 @@ int main(int argc, char** argv) {
       common::TRandom random(static_cast<std::uint64_t>(ratio * 1000) + (twelve ? 1 : 2));
       const double share = (ratio - 1) * p0 / (1 - p0);
       int found = 0, ideal = 0;
+      double zTest = 0, zIdeal = 0, expected = 0;
       for (int s = 0; s < powerSets; ++s) {
         const auto set = MakeSet(quakes, n, share, plantedEvent, full, fullPlan, random);
         const workflow::TEventTest t =
             Test(set, model, TMixChoice::YearMonth, mixes, random.Next());
         for (const auto& r : t.Rows)
-          if (r.Event == event && r.Q < 0.05) ++found;
+          if (r.Event == event) {
+            found += r.Q < 0.05;
+            zTest += r.Z / powerSets;
+            expected += r.ExpectedRate / powerSets;
+            zIdeal += (r.ChartRate - p0) / std::sqrt(p0 * (1 - p0) / n) / powerSets;
+          }
         // The ideal: exact binomial tests against the true null rates.
         std::vector<double> pByEvent(static_cast<std::size_t>(model.Count()), 1);
         for (const auto& r : t.Rows) {
@@ -274,9 +309,11 @@ int main(int argc, char** argv) {
         const std::vector<double> q = workflow::BenjaminiHochberg(pByEvent);
         ideal += q[static_cast<std::size_t>(event)] < 0.05;
       }
-      std::printf("| %d events | %s x | %d of %d | %d of %d | %s |\n", model.Count(),
-                  common::Fixed(ratio, 1).c_str(), found, powerSets, ideal, powerSets,
-                  ideal > 0 ? Pct(static_cast<double>(found) / ideal).c_str() : "-");
+      std::printf("| %d events | %s x | %d of %d | %d of %d | %s | %s | %s | %s %% |\n",
+                  model.Count(), common::Fixed(ratio, 1).c_str(), found, powerSets, ideal,
+                  powerSets, ideal > 0 ? Pct(static_cast<double>(found) / ideal).c_str() : "-",
+                  common::Fixed(zTest, 2).c_str(), common::Fixed(zIdeal, 2).c_str(),
+                  common::Fixed(100 * expected, 2).c_str());
       std::fflush(stdout);
     }
   }

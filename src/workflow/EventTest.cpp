@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 #include "common/NumberText.h"
@@ -85,6 +86,12 @@ void TFactorTally::Add(std::span<const int> sources, std::span<const std::uint8_
   ++members_;
 }
 
+void TFactorTally::SetPartGroups(int part, std::vector<int> groups) {
+  if (part < 0 || part >= parts_ || static_cast<int>(groups.size()) != charts_) return;
+  if (groups_.empty()) groups_.resize(static_cast<std::size_t>(parts_));
+  groups_[static_cast<std::size_t>(part)] = std::move(groups);
+}
+
 double TFactorTally::Rate(int event) const {
   return members_ > 0 ? static_cast<double>(Count(event)) / members_ : 0;
 }
@@ -98,14 +105,34 @@ void TFactorTally::Influence(int first, int count, std::vector<double>& influenc
   noise.assign(cnt, 0);
   if (members_ == 0 || count <= 0) return;
 
-  // Members per (part, chart), and per (part, chart, event) the members
+  // Each part's groups: chart -> group, and the number of groups.
+  std::vector<const int*> groupOf(parts, nullptr);
+  std::vector<std::size_t> groupCount(parts, n);
+  for (std::size_t k = 0; k < parts; ++k)
+    if (k < groups_.size() && !groups_[k].empty()) {
+      groupOf[k] = groups_[k].data();
+      groupCount[k] =
+          static_cast<std::size_t>(*std::max_element(groups_[k].begin(), groups_[k].end())) + 1;
+    }
+  std::vector<std::size_t> offset(parts + 1, 0);
+  for (std::size_t k = 0; k < parts; ++k) offset[k + 1] = offset[k] + groupCount[k];
+  auto slot = [&](std::size_t k, int chart) {
+    return offset[k] + (groupOf[k] ? static_cast<std::size_t>(groupOf[k][chart])
+                                   : static_cast<std::size_t>(chart));
+  };
+
+  // Members per (part, group), and per (part, group, event) the members
   // holding the event.
-  std::vector<std::int32_t> uses(parts * n, 0);
-  std::vector<std::int32_t> sums(parts * n * cnt, 0);
+  std::vector<std::int32_t> uses(offset[parts], 0);
+  std::vector<std::int32_t> sums(offset[parts] * cnt, 0);
   const int last = first + count;  // exclusive
+  std::vector<std::size_t> slots(parts);
   for (int c = 0; c < members_; ++c) {
     const std::int32_t* src = &sources_[static_cast<std::size_t>(c) * parts];
-    for (std::size_t k = 0; k < parts; ++k) ++uses[k * n + static_cast<std::size_t>(src[k])];
+    for (std::size_t k = 0; k < parts; ++k) {
+      slots[k] = slot(k, src[k]);
+      ++uses[slots[k]];
+    }
     for (int w = first / 64; w <= (last - 1) / 64; ++w) {
       std::uint64_t word =
           bits_[static_cast<std::size_t>(c) * words_ + static_cast<std::size_t>(w)];
@@ -114,15 +141,14 @@ void TFactorTally::Influence(int first, int count, std::vector<double>& influenc
         word &= word - 1;
         if (e < first || e >= last) continue;
         const auto local = static_cast<std::size_t>(e - first);
-        for (std::size_t k = 0; k < parts; ++k)
-          ++sums[(k * n + static_cast<std::size_t>(src[k])) * cnt + local];
+        for (std::size_t k = 0; k < parts; ++k) ++sums[slots[k] * cnt + local];
       }
     }
   }
 
-  std::vector<int> groups(parts, 0);
+  std::vector<int> used(parts, 0);
   for (std::size_t k = 0; k < parts; ++k)
-    for (std::size_t i = 0; i < n; ++i) groups[k] += uses[k * n + i] > 0;
+    for (std::size_t g = offset[k]; g < offset[k + 1]; ++g) used[k] += uses[g] > 0;
 
   for (std::size_t j = 0; j < cnt; ++j) {
     const double rate = Rate(first + static_cast<int>(j));
@@ -130,22 +156,23 @@ void TFactorTally::Influence(int first, int count, std::vector<double>& influenc
     for (std::size_t k = 0; k < parts; ++k) {
       // The pooled variance of a member's factor around its group's mean.
       double within = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        const double m = uses[k * n + i];
+      for (std::size_t g = offset[k]; g < offset[k + 1]; ++g) {
+        const double m = uses[g];
         if (m == 0) continue;
-        const double s = sums[(k * n + i) * cnt + j];
+        const double s = sums[g * cnt + j];
         within += s - s * s / m;
       }
-      const double freedom = members_ - groups[k];
+      const double freedom = members_ - used[k];
       within = freedom > 0 ? within / freedom : 0;
       double noiseSum = 0;
       for (std::size_t i = 0; i < n; ++i) {
-        const double m = uses[k * n + i];
+        const std::size_t g = slot(k, static_cast<int>(i));
+        const double m = uses[g];
         if (m == 0) {
-          row[i] += rate;  // a chart no member drew from: no influence beyond the mean
+          row[i] += rate;  // a group no member drew from: no influence beyond the mean
           continue;
         }
-        row[i] += sums[(k * n + i) * cnt + j] / m;
+        row[i] += sums[g * cnt + j] / m;
         noiseSum += within / m;
       }
       noise[j] += noiseSum / static_cast<double>(n);
@@ -238,6 +265,38 @@ namespace {
 
 std::string Percent1(double share) { return common::Fixed(100 * share, 1) + " %"; }
 
+// Charts holding the same value of a year-month part (year, month, day,
+// time, zone, place) form one group.
+std::vector<int> PartGroups(std::span<const chartdata::TChartRecord> charts, int part) {
+  std::map<std::pair<double, double>, int> ids;
+  std::vector<int> groups;
+  groups.reserve(charts.size());
+  for (const auto& c : charts) {
+    std::pair<double, double> key{0, 0};
+    switch (part) {
+      case 0:
+        key.first = c.Year;
+        break;
+      case 1:
+        key.first = c.Month;
+        break;
+      case 2:
+        key.first = c.Day;
+        break;
+      case 3:
+        key.first = c.Time;
+        break;
+      case 4:
+        key.first = c.Zone;
+        break;
+      default:
+        key = {c.Latitude, c.Longitude};
+    }
+    groups.push_back(ids.emplace(key, static_cast<int>(ids.size())).first->second);
+  }
+  return groups;
+}
+
 // A population's members to compute: chart `Chart`'s own chart, or a
 // control made by `Draw`.
 struct TMember {
@@ -281,6 +340,11 @@ TEventTest RunEventTest(std::span<const chartdata::TChartRecord> charts,
   TFactorTally chartTally(n, events, 1);
   TFactorTally mixTally(n, events, request.Mix == TMixChoice::YearMonth ? 6 : 1);
   TFactorTally fairTally(n, events, 6);
+  for (int part = 0; part < 6; ++part) {
+    std::vector<int> groups = PartGroups(charts, part);
+    if (request.Mix == TMixChoice::YearMonth) mixTally.SetPartGroups(part, groups);
+    fairTally.SetPartGroups(part, std::move(groups));
+  }
   const natal::TFactorPlan plan = natal::MakeFactorPlan(model);
   std::vector<double> eventMoments(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)

@@ -47,6 +47,12 @@ std::vector<double> BenjaminiHochberg(std::span<const double> p);
 class TFactorTally {
  public:
   TFactorTally(int charts, int events, int parts);
+  // Charts whose part `part` holds the same value: `groups[i]` is chart i's
+  // group (0 .. groups - 1). The controls that took that part from any of
+  // them share one mean, which is far less noisy than each chart's own
+  // (twelve months against thousands of charts). Without it every chart is
+  // a group of its own.
+  void SetPartGroups(int part, std::vector<int> groups);
   // One member: its sources (`parts` chart indices) and its factors.
   void Add(std::span<const int> sources, std::span<const std::uint8_t> factors);
   int Members() const { return members_; }
@@ -58,9 +64,9 @@ class TFactorTally {
 
   // For the events [first, first + count): each chart's influence on the
   // rate (the sum over parts of the mean factor of the members that took
-  // that part from the chart; a chart's own factor for a population of the
-  // charts themselves), event-major in `influence` (count x charts), and the
-  // mean noise variance of one chart's influence in `noise`.
+  // that part from the chart's group; a chart's own factor for a population
+  // of the charts themselves), event-major in `influence` (count x charts),
+  // and the mean noise variance of one chart's influence in `noise`.
   void Influence(int first, int count, std::vector<double>& influence,
                  std::vector<double>& noise) const;
 
@@ -68,8 +74,9 @@ class TFactorTally {
   int charts_, events_, parts_, words_;
   int members_ = 0;
   std::vector<std::int64_t> counts_;
-  std::vector<std::uint64_t> bits_;    // members x words_
-  std::vector<std::int32_t> sources_;  // members x parts_
+  std::vector<std::uint64_t> bits_;       // members x words_
+  std::vector<std::int32_t> sources_;     // members x parts_
+  std::vector<std::vector<int>> groups_;  // per part: chart -> group; empty: the chart itself
 };
 
 // The difference of an event's rate between two populations of one set.

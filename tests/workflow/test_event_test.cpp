@@ -69,8 +69,10 @@ std::array<std::uint8_t, kEvents> Factors(int a, int b, common::TRandom& random)
 
 // The z of each event for one set; `plant` charts of every 100 are forced
 // to hold event 1 (A + B divisible by 3).
-std::vector<double> SyntheticZ(int n, int mixes, int plant, bool twoParts,
-                               common::TRandom& random) {
+// With `grouped` the controls' means are taken over the charts that share
+// a part's value.
+std::vector<double> SyntheticZ(int n, int mixes, int plant, bool twoParts, common::TRandom& random,
+                               bool grouped = false) {
   std::vector<int> a(static_cast<std::size_t>(n)), b(static_cast<std::size_t>(n));
   TFactorTally charts(n, kEvents, 1), controls(n, kEvents, twoParts ? 2 : 1);
   for (int i = 0; i < n; ++i) {
@@ -80,6 +82,10 @@ std::vector<double> SyntheticZ(int n, int mixes, int plant, bool twoParts,
       while ((a[i] + b[i]) % 3 != 0) b[i] = static_cast<int>(random.Below(6));
     const int self[1] = {i};
     charts.Add(self, Factors(a[i], b[i], random));
+  }
+  if (grouped) {
+    controls.SetPartGroups(0, a);
+    controls.SetPartGroups(1, b);
   }
   for (int m = 0; m < mixes; ++m)
     for (int i = 0; i < n; ++i) {
@@ -103,11 +109,12 @@ std::vector<double> SyntheticZ(int n, int mixes, int plant, bool twoParts,
 // which is the fault this guards against.
 TEST(EventTestCalibration, NullZIsStandardNormalForEveryKindOfEvent) {
   common::TRandom random(20261213);
-  for (const bool twoParts : {true, false}) {
+  for (const int kind : {0, 1, 2}) {
+    const bool twoParts = kind != 1, grouped = kind == 2;
     constexpr int kSets = 400;
     std::array<double, kEvents> sum{}, squares{};
     for (int s = 0; s < kSets; ++s) {
-      const std::vector<double> z = SyntheticZ(300, 8, 0, twoParts, random);
+      const std::vector<double> z = SyntheticZ(300, 8, 0, twoParts, random, grouped);
       for (int e = 0; e < kEvents; ++e) {
         sum[e] += z[e];
         squares[e] += z[e] * z[e];
@@ -122,8 +129,8 @@ TEST(EventTestCalibration, NullZIsStandardNormalForEveryKindOfEvent) {
         continue;
       }
       // 400 sets: the variance's own sd is about 0.07.
-      EXPECT_NEAR(mean, 0, 0.15) << "event " << e << (twoParts ? " mix" : " shift");
-      EXPECT_NEAR(variance, 1, 0.22) << "event " << e << (twoParts ? " mix" : " shift");
+      EXPECT_NEAR(mean, 0, 0.15) << "event " << e << " kind " << kind;
+      EXPECT_NEAR(variance, 1, 0.22) << "event " << e << " kind " << kind;
     }
   }
 }
