@@ -410,6 +410,7 @@ TEST_F(ShippedAtlas, EveryChangeFallsOnTheRightDate) {
   ASSERT_GT(checked.size(), 300u);
 
   int compared = 0;
+  int acrossDateLine = 0;
   for (const auto& [zone, where] : checked) {
     const auto rows = zones.find(zone);
     ASSERT_NE(rows, zones.end()) << zone;
@@ -438,7 +439,14 @@ TEST_F(ShippedAtlas, EveryChangeFallsOnTheRightDate) {
         const TTownInfo t = ParseTownLine(where.first, where.second, T);
         SCOPED_TRACE(zone + " " + std::to_string(y) + "-" + std::to_string(m) + "-" +
                      std::to_string(d));
-        if (inForce->lmt) {
+        // Local mean time is the town's own, except across the date line
+        // from tzdata's, where it is tzdata's (Apia, Anchorage, Manila).
+        const double townLmt = common::SexToDec(t.Longitude) * 240;
+        if (inForce->lmt && std::fabs(inForce->offset - townLmt) > 12 * 3600) {
+          EXPECT_EQ(t.Kind, ZoneKindLocalMean);
+          EXPECT_NEAR(common::SexToDec(t.Zone) * 3600, inForce->offset, 0.5);
+          ++acrossDateLine;
+        } else if (inForce->lmt) {
           EXPECT_EQ(t.Kind, ZoneKindLocalMean);
         } else {
           EXPECT_NEAR(common::SexToDec(t.Zone) * 3600, inForce->offset, 0.5);
@@ -448,6 +456,7 @@ TEST_F(ShippedAtlas, EveryChangeFallsOnTheRightDate) {
     }
   }
   EXPECT_GT(compared, 50000);
+  EXPECT_GE(acrossDateLine, 3);
 }
 
 }  // namespace
