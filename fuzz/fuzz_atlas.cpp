@@ -17,6 +17,7 @@
 #include "FuzzSupport.h"
 #include "astro/TimeScales.h"
 #include "chartdata/Atlas.h"
+#include "chartdata/AtlasNames.h"
 #include "chartdata/TownLine.h"
 #include "chartdata/ZoneHistory.h"
 #include "common/MultiFile.h"
@@ -110,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& match :
          chartdata::FindTowns(index, file, {someTown, "", true, moments[1]}, problems))
       CheckTown(match.Town);
-    const chartdata::TPlaceFix fix =
-        chartdata::LocatePlace(index, file, someTown, "", 1950, 7, 1, 2.3);
+    const chartdata::TPlaceFix fix = chartdata::LocatePlace(
+        index, file, chartdata::ReadAtlasNames(index, file, ""), someTown, "", 1950, 7, 1, 2.3);
     FUZZ_CHECK(fix.Ok == (fix.Reason.empty()));
   }
   return 0;

@@ -8,8 +8,10 @@
 #include <unordered_set>
 
 #include "astro/TimeScales.h"
+#include "chartdata/AtlasNames.h"
 #include "chartdata/ZoneHistory.h"
 #include "common/AtomicFile.h"
+#include "common/Latin.h"
 #include "common/Sexagesimal.h"
 #include "common/Strings.h"
 
@@ -214,77 +216,105 @@ std::vector<TCountry> RebuildAtlasIndex(common::TMultiFile& file,
 }
 
 std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& file,
-                                  const TTownQuery& query, std::vector<std::string>& problems) {
-  struct Place {
-    const std::string* Country;
-    std::string Region;
+                                  const TAtlasNames& names, const TTownQuery& query,
+                                  std::vector<std::string>& problems) {
+  const std::string wanted = common::FoldName(query.Name);
+  if (wanted.empty()) return {};
+  std::vector<char> allowed(index.Countries.size(), 0);
+  for (int c : MatchCountries(names, query.Country)) allowed[static_cast<std::size_t>(c)] = 1;
+  const auto begins = [&](const std::string& key) {
+    return key.compare(0, wanted.size(), wanted) == 0;
   };
-  std::unordered_map<std::string, Place> places;
-  const std::string wantedCountry = common::AsciiUpper(query.Country);
-  const bool exactCountry =
-      std::any_of(index.Countries.begin(), index.Countries.end(),
-                  [&](const TCountry& c) { return common::AsciiUpper(c.Name) == wantedCountry; });
-  for (const TCountry& c : index.Countries) {
-    const std::string upper = common::AsciiUpper(c.Name);
-    if (!wantedCountry.empty() &&
-        (exactCountry ? upper != wantedCountry : upper.rfind(wantedCountry, 0) != 0))
+  std::vector<const TAtlasTown*> exact, prefix;
+  for (const TAtlasTown& t : names.Towns) {
+    if (static_cast<std::size_t>(t.Country) >= allowed.size() ||
+        !allowed[static_cast<std::size_t>(t.Country)])
       continue;
-    for (const std::string& r : c.Regions)
-      places.emplace(RegionSection(r), Place{&c.Name, RegionName(r)});
+    if (t.Key == wanted || t.WrittenKey == wanted)
+      exact.push_back(&t);
+    else if (query.Prefix && (begins(t.Key) || begins(t.WrittenKey)))
+      prefix.push_back(&t);
   }
-  const std::string wanted = common::AsciiUpper(query.Name);
+  std::unordered_map<std::string, TRegionTowns> regions;
   std::vector<TTownMatch> matches;
-  for (int i = 0; i < file.SectionCount() && !wanted.empty(); ++i) {
-    const auto place = places.find(file.SectionName(i));
-    if (place == places.end() || !file.OpenSectionAt(i)) continue;
-    std::vector<std::string> found;
-    bool afterCountry = false;
-    while (!file.EndOfSection() && file.CurrentLine() < file.LineCount()) {
-      const std::string line = file.ReadLine();
-      if (line == kTimeMark) break;
-      const bool countryLine = line.find(kCountryMark) != std::string::npos;
-      if (line.size() <= 3 || countryLine || afterCountry) {
-        afterCountry = countryLine;
-        continue;
+  for (const auto* group : {&exact, &prefix})
+    for (const TAtlasTown* t : *group) {
+      const TCountry& country = index.Countries[static_cast<std::size_t>(t->Country)];
+      const std::string& indexLine = country.Regions[static_cast<std::size_t>(t->Region)];
+      const std::string section = RegionSection(indexLine);
+      auto region = regions.find(section);
+      if (region == regions.end()) {
+        region = regions.emplace(section, ReadRegionTowns(file, section)).first;
+        problems.insert(problems.end(), region->second.Problems.begin(),
+                        region->second.Problems.end());
       }
-      // A town's display name starts its line: most lines fail on the prefix.
-      if (common::AsciiUpper(std::string_view(line).substr(0, wanted.size())) != wanted) continue;
-      const std::string name = common::AsciiUpper(TownDisplayName(line));
-      if (name == wanted || (query.Prefix && name.rfind(wanted, 0) == 0)) found.push_back(line);
+      TTownMatch m;
+      m.Country = country.Name;
+      m.Region = RegionName(indexLine);
+      m.Section = section;
+      m.Line = t->Line;
+      m.Town = ParseTownLine(t->Line, region->second.TimeLines, query.T);
+      m.Written = t->Written;
+      m.RegionWritten = names.RegionsWritten[static_cast<std::size_t>(t->Country)]
+                                            [static_cast<std::size_t>(t->Region)];
+      m.Exact = group == &exact;
+      matches.push_back(std::move(m));
     }
-    if (found.empty()) continue;
-    const TRegionTowns region = ReadRegionTowns(file, place->first);
-    problems.insert(problems.end(), region.Problems.begin(), region.Problems.end());
-    for (const std::string& line : found)
-      matches.push_back({*place->second.Country, place->second.Region, place->first, line,
-                         ParseTownLine(line, region.TimeLines, query.T)});
-  }
   return matches;
 }
 
-TPlaceFix LocatePlace(const TAtlasIndex& index, common::TMultiFile& file, std::string_view place,
-                      std::string_view country, int year, int month, int day, double time) {
+std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& file,
+                                  const TTownQuery& query, std::vector<std::string>& problems) {
+  return FindTowns(index, file, ReadAtlasNames(index, file, ""), query, problems);
+}
+
+TPlaceFix LocatePlace(const TAtlasIndex& index, common::TMultiFile& file, const TAtlasNames& names,
+                      std::string_view place, std::string_view country, int year, int month,
+                      int day, double time) {
   TPlaceFix fix;
   const std::string where =
       "\"" + std::string(place) + (country.empty() ? "" : ", " + std::string(country)) + "\"";
+  if (!names.Problems.empty()) {
+    fix.Reason =
+        "the town atlas is damaged, no town is looked up in it: " + names.Problems.front() +
+        (names.Problems.size() > 1
+             ? " (and " + std::to_string(names.Problems.size() - 1) + " more problems)"
+             : "");
+    return fix;
+  }
   std::vector<std::string> problems;
   TTownQuery query;
   query.Name = std::string(place);
   query.Country = std::string(country);
   query.T = astro::DateToChartTime(year, month, day, 12);
-  const std::vector<TTownMatch> towns = FindTowns(index, file, query, problems);
+  const std::vector<TTownMatch> towns = FindTowns(index, file, names, query, problems);
+  if (!country.empty() && MatchCountries(names, country).empty()) {
+    fix.Reason = "no country \"" + std::string(country) + "\" in the atlas";
+    return fix;
+  }
   if (towns.empty()) {
     fix.Reason = "the town " + where + " is not in the atlas";
     return fix;
   }
   if (towns.size() > 1) {
+    constexpr std::size_t kListed = 10;
     fix.Reason = "the town " + where + " is ambiguous: " + std::to_string(towns.size()) +
                  " towns in the atlas (";
-    for (std::size_t i = 0; i < towns.size() && i < 4; ++i)
-      fix.Reason += (i ? "; " : "") + towns[i].Region + ", " + towns[i].Country;
-    fix.Reason += towns.size() > 4 ? "; ...)" : ")";
+    for (std::size_t i = 0; i < towns.size() && i < kListed; ++i)
+      fix.Reason += (i ? "; " : "") + towns[i].Written + ", " + towns[i].RegionWritten + ", " +
+                    towns[i].Country;
+    fix.Reason += towns.size() > kListed ? "; ...)" : ")";
+    fix.Reason += country.empty() ? ": give the country" : ": give the coordinates and the zone";
     return fix;
   }
+  if (!problems.empty()) {
+    fix.Reason = "the town atlas is damaged where " + where + " lies: " + problems.front();
+    return fix;
+  }
+  fix.Town = towns.front().Written;
+  fix.Region = towns.front().RegionWritten;
+  fix.Country = towns.front().Country;
+  fix.ZoneId = towns.front().Town.ZoneId;
   const TTownInfo& town = towns.front().Town;
   if (town.Latitude == 1e10 || town.History.empty()) {
     fix.Reason = "the atlas line of " + where + " has no coordinates or no zone";

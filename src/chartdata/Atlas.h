@@ -77,6 +77,8 @@ TRegionTowns ReadRegionTowns(common::TMultiFile& file, std::string_view section)
 std::vector<TCountry> RebuildAtlasIndex(
     common::TMultiFile& file, const std::function<void(const std::string&)>& progress = {});
 
+struct TAtlasNames;  // AtlasNames.h
+
 // Towns found by name in the whole atlas.
 struct TTownMatch {
   std::string Country;
@@ -84,19 +86,27 @@ struct TTownMatch {
   std::string Section;
   std::string Line;
   TTownInfo Town;
+  std::string Written;        // the town's name as written (UTF-8)
+  std::string RegionWritten;  // the region's name as written (UTF-8)
+  bool Exact = false;         // the name equals the query, not only begins with it
 };
 
 struct TTownQuery {
-  std::string Name;     // compared without regard to case (ASCII letters)
-  std::string Country;  // empty: any; else the country's name (or, when no country
-                        // has exactly that name, the start of one)
-  bool Prefix = false;  // names that begin with Name, not only equal ones
+  std::string Name;     // UTF-8; compared as FoldName (case and diacritics
+                        // ignored) with the ASCII name and the name as written
+  std::string Country;  // UTF-8; empty: any; else a country's name or alias
+                        // (or, when none equals it, the start of one)
+  bool Prefix = false;  // also the names that begin with Name, after the equal ones
   double T = 0;         // chart time for the zone (12 h of the date)
 };
 
-// Every town of the atlas whose display name matches, in index order, its
-// line parsed for T. Problems of the regions read are appended to
-// `problems`.
+// Every town of the atlas whose name matches, the equal names first, each
+// group in index order, its line parsed for T. Problems of the regions read
+// are appended to `problems`.
+std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& file,
+                                  const TAtlasNames& names, const TTownQuery& query,
+                                  std::vector<std::string>& problems);
+// The same without the names as written (TOWNS.NDU).
 std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& file,
                                   const TTownQuery& query, std::vector<std::string>& problems);
 
@@ -104,17 +114,24 @@ std::vector<TTownMatch> FindTowns(const TAtlasIndex& index, common::TMultiFile& 
 // tables that name the town but lack the zone or the coordinates.
 struct TPlaceFix {
   bool Ok = false;
-  std::string Reason;  // why not: unknown or ambiguous town, a summer-time gap or overlap
+  std::string Reason;  // why not: unknown or ambiguous town, a damaged atlas, a
+                       // summer-time gap or overlap (UTF-8)
+  // The town found (UTF-8, as written), when one was.
+  std::string Town, Region, Country, ZoneId;
   // Sexagesimal, north and east positive; the coordinates are set whenever
   // the one town was found, the zone only when Ok.
   double Latitude = 1e10, Longitude = 1e10, Zone = 1e10;
 };
 
-// The one town named `place` (in `country` when not empty) and the zone in
-// force at the local date and sexagesimal clock time, from the exact
-// instants of the zone's changes. Never guesses: no town, several towns, or a
-// clock time that a change skipped or repeated is a failure with its reason.
-TPlaceFix LocatePlace(const TAtlasIndex& index, common::TMultiFile& file, std::string_view place,
-                      std::string_view country, int year, int month, int day, double time);
+// The one town whose name (FoldName, ASCII or as written) equals `place`
+// (UTF-8), worldwide or in `country` when not empty, and the zone in force at
+// the local date and sexagesimal clock time, from the exact instants of the
+// zone's changes. Never guesses: no town, several towns (listed with region
+// and country), a name that only begins a town's name, an atlas with any
+// problem in `names` or in the town's region, or a clock time that a change
+// skipped or repeated is a failure with its reason.
+TPlaceFix LocatePlace(const TAtlasIndex& index, common::TMultiFile& file, const TAtlasNames& names,
+                      std::string_view place, std::string_view country, int year, int month,
+                      int day, double time);
 
 }  // namespace chartdata

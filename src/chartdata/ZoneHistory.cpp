@@ -126,6 +126,10 @@ double ZoneCodeOffset(const TZoneCode& code, double longitude) {
     case ZoneKindDoubleSummer:
       return common::DecToSex(common::SexToDec(code.Value) + 2);
     case ZoneKindLocalMean:
+      // A value is tzdata's own local mean time of a zone across the date
+      // line from the town's longitude (Apia before 1892: +12:33:04, where
+      // longitude / 15 gives -11:27).
+      if (code.Value != 0) return code.Value;
       return common::DecToSex(common::SexToDec(longitude) / 15);
     default:
       return code.Value;

@@ -15,7 +15,10 @@
 //     1   SZ    "Summer"     the value + 1 hour
 //     2   AR    "War"        the value + 1 hour
 //     3   DZ    "D.Summer"   the value + 2 hours
-//     4   LM    "LMT"        local mean time of the town: longitude / 15
+//     4   LM    "LMT"        local mean time of the town: longitude / 15;
+//                              with a value other than 0E00, that value
+//                              (tzdata's LMT of a zone on the other side of
+//                              the date line: 12E3304LM for Apia before 1892)
 //
 // An unknown two-letter kind counts as standard. Zones are sexagesimal hours
 // east of Greenwich, as in the chart record.

@@ -209,6 +209,11 @@ bool LooksLikeUtf8(std::string_view s) {
   return multiByte;
 }
 
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  const char32_t cp = DecodeUtf8(s, i);
+  return cp == kBad ? char32_t{0xFFFD} : cp;
+}
+
 std::string ValidUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -15,4 +15,8 @@ bool LooksLikeUtf8(std::string_view s);
 // `s` with every malformed UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view s);
 
+// The code point of the UTF-8 sequence at s[i] (i < s.size()), advancing i
+// past it; U+FFFD for a malformed sequence, of which one byte is consumed.
+char32_t NextCodePoint(std::string_view s, std::size_t& i);
+
 }  // namespace common

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chartdata/Atlas.h"
 #include "common/BirthData.h"
 #include "common/ShortString.h"
 
@@ -37,6 +38,19 @@ struct TConvertResult {
   std::vector<TReadError> Skipped;
   // Deleted records of a chart-file source: left out, never written as live.
   int Deleted = 0;
+  // Lines whose names or places had letters that the Windows Cyrillic code
+  // page lacks, written in Latin letters (common/Latin.h); the first such name
+  // before and after (UTF-8, for a note).
+  int Transliterated = 0;
+  std::string TransliteratedFrom, TransliteratedTo;
+  // Rows of a CSV table whose place was looked up in the atlas: the line and
+  // what was found.
+  struct TResolvedRow {
+    int Line = 0;
+    std::string Place, Country;  // as the row gives them (UTF-8)
+    chartdata::TPlaceFix Fix;
+  };
+  std::vector<TResolvedRow> Resolved;
   // Empty when the file was read; otherwise why it could not be opened or
   // read at all (the charts read before the failure are kept).
   std::string FileError;

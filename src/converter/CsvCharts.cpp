@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/CodePages.h"
+#include "common/Latin.h"
 #include "common/Sexagesimal.h"
 #include "converter/ReaderSupport.h"
 #include "converter/TextFields.h"
@@ -91,8 +92,21 @@ bool ReadDecimal(std::string_view text, double min, double max, double& value) {
   return ParseReal(text, value) && value >= min && value <= max;
 }
 
+// A name in the chart record's code page; counts and notes a name whose
+// letters had to be written in Latin.
+std::string InCodePage(std::string_view utf8, TConvertResult& result, bool& changed) {
+  common::TCodePageText text = common::Utf8ToWin1251Latin(utf8);
+  if (text.Changed && result.TransliteratedFrom.empty()) {
+    result.TransliteratedFrom = std::string(utf8);
+    result.TransliteratedTo = common::Win1251ToUtf8(text.Text);
+  }
+  changed |= text.Changed;
+  return std::move(text.Text);
+}
+
 bool ParseRow(const std::vector<std::string>& fields, const std::array<int, ColumnCount>& where,
-              const TPlaceResolver& resolver, TConvertedChart& c, std::string& reason) {
+              const TPlaceResolver& resolver, TConvertedChart& c, std::string& reason,
+              int lineNumber, TConvertResult& result) {
   auto field = [&](Column col) -> std::string_view {
     const int i = where[col];
     return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? TrimSpaces(fields[i])
@@ -112,8 +126,10 @@ bool ParseRow(const std::vector<std::string>& fields, const std::array<int, Colu
   c.Month = date[1];
   c.Day = date[2];
   c.Time = ClockTime(time[0], time[1], time[2]);
-  c.Name.Assign(common::Utf8ToWin1251(field(ColName)));
-  c.Place.Assign(common::Utf8ToWin1251(field(ColPlace)));
+  bool changed = false;
+  c.Name.Assign(InCodePage(field(ColName), result, changed));
+  c.Place.Assign(InCodePage(field(ColPlace), result, changed));
+  result.Transliterated += changed;
 
   const bool needZone = resolver && field(ColZone).empty();
   const bool needPlace = resolver && (field(ColLatitude).empty() || field(ColLongitude).empty());
@@ -123,13 +139,14 @@ bool ParseRow(const std::vector<std::string>& fields, const std::array<int, Colu
       reason = "no zone or coordinates, and no place to look them up";
       return false;
     }
-    fix = resolver(common::Utf8ToWin1251(field(ColPlace)), common::Utf8ToWin1251(field(ColCountry)),
-                   c.Year, c.Month, c.Day, c.Time);
+    fix = resolver(field(ColPlace), field(ColCountry), c.Year, c.Month, c.Day, c.Time);
     const bool townOnly = !needZone && fix.Latitude != 1e10;  // a gap does not matter then
     if (!fix.Ok && !townOnly) {
-      reason = common::Win1251ToUtf8(fix.Reason);
+      reason = fix.Reason;
       return false;
     }
+    result.Resolved.push_back(
+        {lineNumber, std::string(field(ColPlace)), std::string(field(ColCountry)), fix});
   }
   double zone = 0, latitude = 0, longitude = 0;
   if (needZone) {
@@ -215,7 +232,7 @@ TConvertResult ReadChartCsv(std::string_view content, const TPlaceResolver& reso
     }
     TConvertedChart chart;
     std::string reason;
-    if (ParseRow(fields, *where, resolver, chart, reason))
+    if (ParseRow(fields, *where, resolver, chart, reason, line.Number, result))
       AddCheckedLine(result, chart, line.Number, line.Text);
     else
       AddLineError(result, line.Number, line.Text, reason);

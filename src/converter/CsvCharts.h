@@ -2,7 +2,8 @@
 // Charts from a CSV table, for batch conversion. The rules (also printed by
 // `kestrova convert --help`):
 // - UTF-8 text (a byte-order mark is skipped); names and places are stored
-//   in the Windows Cyrillic code page, characters it lacks become "?".
+//   in the Windows Cyrillic code page, letters it lacks written in Latin
+//   (Müller → Mueller, common/Latin.h) and counted in the result.
 // - The first non-empty line is the header: column names, compared without
 //   case, in any order. Required: date, time, zone, latitude, longitude;
 //   optional: name, place; other columns are ignored.
@@ -19,7 +20,8 @@
 //   optional "country" column, its country): the missing values come from
 //   the town and the zone in force at the local birth moment. A town the
 //   resolver does not know, or knows several times, and a clock time that a
-//   summer-time change skipped or repeated, put the row on the error list.
+//   summer-time change skipped or repeated, put the row on the error list;
+//   every row resolved is listed in the result's Resolved.
 
 #include <functional>
 #include <string>
@@ -31,8 +33,8 @@
 
 namespace converter {
 
-// Coordinates and zone of a place (1251 text) and country for the local
-// date and sexagesimal clock time.
+// Coordinates and zone of a place and country (UTF-8, as the row gives them)
+// for the local date and sexagesimal clock time.
 using TPlaceResolver = std::function<chartdata::TPlaceFix(
     std::string_view place, std::string_view country, int year, int month, int day, double time)>;
 

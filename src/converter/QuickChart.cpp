@@ -145,7 +145,7 @@ bool ParseLine(std::string_view line, TConvertedChart& c, std::string& reason) {
 
 TConvertResult ReadQuickChart(std::string_view content) {
   TConvertResult result;
-  const std::string text = InWindowsCodePage(content);
+  const std::string text = InWindowsCodePage(content, &result.Transliterated);
   for (const TTextLine& line : SplitLines(text)) {
     if (IsBlank(line.Text)) continue;
     TConvertedChart chart;

@@ -82,7 +82,7 @@ bool ParseLine(std::string_view line, TConvertedChart& chart, std::string& reaso
 
 TConvertResult ReadSolarFireText(std::string_view content) {
   TConvertResult result;
-  const std::string text = InWindowsCodePage(content);
+  const std::string text = InWindowsCodePage(content, &result.Transliterated);
   const auto lines = SplitLines(text);
   for (std::size_t i = 1; i < lines.size(); ++i) {  // line 1 is the header
     const TTextLine& line = lines[i];

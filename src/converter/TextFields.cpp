@@ -1,6 +1,9 @@
 #include "converter/TextFields.h"
 
+#include <algorithm>
+
 #include "common/CodePages.h"
+#include "common/Latin.h"
 #include "common/Strings.h"
 #include "common/Utf8.h"
 
@@ -59,13 +62,22 @@ bool ParseReal(std::string_view s, double& value) {
   return common::StrToReal(TrimSpaces(s), value);
 }
 
-std::string InWindowsCodePage(std::string_view content) {
+std::string InWindowsCodePage(std::string_view content, int* changedLines) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   const bool marked = content.starts_with(kByteOrderMark);
   if (marked) content.remove_prefix(kByteOrderMark.size());
-  if (marked ? common::IsValidUtf8(content) : common::LooksLikeUtf8(content))
-    return common::Utf8ToWin1251(content);
-  return std::string(content);
+  if (!(marked ? common::IsValidUtf8(content) : common::LooksLikeUtf8(content)))
+    return std::string(content);
+  std::string text;
+  text.reserve(content.size());
+  while (!content.empty()) {
+    const std::size_t end = std::min(content.find('\n'), content.size() - 1);
+    const common::TCodePageText line = common::Utf8ToWin1251Latin(content.substr(0, end + 1), true);
+    text += line.Text;
+    if (line.Changed && changedLines) ++*changedLines;
+    content.remove_prefix(end + 1);
+  }
+  return text;
 }
 
 std::string_view UpToZero(std::string_view s) {

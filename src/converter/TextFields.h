@@ -38,8 +38,10 @@ bool ParseReal(std::string_view s, double& value);
 // The text of a file in the Windows Cyrillic code page, as the readers take
 // it: a file in UTF-8 (well-formed, with at least one character beyond
 // ASCII, or with a byte-order mark) is decoded, characters the page lacks
-// becoming "?"; any other file is taken as it is.
-std::string InWindowsCodePage(std::string_view content);
+// written in Latin letters one for one (ü → u, so that columns stay where
+// they are; common/Latin.h); any other file is taken as it is. `changedLines`,
+// when given, gets the number of lines that lost a letter that way.
+std::string InWindowsCodePage(std::string_view content, int* changedLines = nullptr);
 
 // The bytes of `s` up to its first zero byte.
 std::string_view UpToZero(std::string_view s);

@@ -178,7 +178,7 @@ std::string ZoneText(double zone) {
 
 TConvertResult ReadZet(std::string_view content) {
   TConvertResult result;
-  const std::string text = InWindowsCodePage(content);
+  const std::string text = InWindowsCodePage(content, &result.Transliterated);
   for (const TTextLine& line : SplitLines(text)) {
     if (IsBlank(line.Text)) continue;
     TConvertedChart chart;

@@ -8,6 +8,7 @@
 #include "ChartFixtures.h"
 #include "astro/TimeScales.h"
 #include "chartdata/Atlas.h"
+#include "chartdata/AtlasNames.h"
 #include "chartdata/TownLine.h"
 #include "chartdata/ZoneHistory.h"
 #include "common/MultiFile.h"
@@ -219,6 +220,69 @@ TEST(Atlas, DamagedFilesNameTheFileAndLine) {
   EXPECT_FALSE(ReadAtlasIndex(dir.File("missing.NDX")).Result.Ok);
 }
 
+// Names as written (TOWNS.NDU) are found beside the ASCII ones; an atlas
+// that loses or contradicts towns resolves no place at all.
+TEST(Atlas, NamesAsWrittenAndDamagedAtlasesResolveNothing) {
+  TempDir dir;
+  auto sections = SmallAtlas();
+  sections[0].Lines[3] = "Zelenograd 55N5900 37E1100@TIME1@*";
+  sections[1].Lines.insert(sections[1].Lines.begin() + 3, "Moscow 59N4300 30E2400@TIME1@*");
+  ASSERT_TRUE(common::WriteMultiFile(dir.File("TOWNS.ND"), sections).Ok);
+  common::TMultiFile file(dir.File("TOWNS.ND"));
+  ASSERT_TRUE(WriteAtlasIndex(dir.File("TOWNS.NDX"), RebuildAtlasIndex(file)).Ok);
+  WriteFile(dir.File("TOWNS.NDU"),
+            "# names\nC\tRussia\tRU\tRussian Federation\nR\tRU-48\tМосква\n"
+            "T\tRU-48\t2\tZelenograd\tZelenográd\n");
+  const TAtlasIndex index = ReadAtlasIndex(dir.File("TOWNS.NDX"));
+  const TAtlasNames names = ReadAtlasNames(index, file, dir.File("TOWNS.NDU"));
+  ASSERT_TRUE(names.Problems.empty()) << names.Problems.front();
+  std::vector<std::string> problems;
+  for (const char* query : {"zelenograd", "Zelenográd", "ZELENOGRAD"}) {
+    const auto found = FindTowns(index, file, names, {query, "RU", false, 0}, problems);
+    ASSERT_EQ(found.size(), 1u) << query;
+    EXPECT_EQ(found[0].Written, "Zelenográd");
+    EXPECT_EQ(found[0].RegionWritten, "Москва");
+  }
+  EXPECT_EQ(
+      FindTowns(index, file, names, {"Moscow", "Russian Federation", false, 0}, problems).size(),
+      2u);
+  // Two towns of the name in the country: ambiguous, both listed.
+  TPlaceFix fix = LocatePlace(index, file, names, "Moscow", "", 1990, 1, 1, 12);
+  EXPECT_FALSE(fix.Ok);
+  EXPECT_EQ(fix.Reason,
+            "the town \"Moscow\" is ambiguous: 2 towns in the atlas (Moscow, Москва, Russia; "
+            "Moscow, Leningrad, Russia): give the country");
+  // A name that only begins a town's name is no town.
+  EXPECT_EQ(LocatePlace(index, file, names, "Zeleno", "", 1990, 1, 1, 12).Reason,
+            "the town \"Zeleno\" is not in the atlas");
+  fix = LocatePlace(index, file, names, "Pushkin", "", 1990, 1, 1, 12);
+  EXPECT_TRUE(fix.Ok) << fix.Reason;
+  EXPECT_EQ(fix.Region, "Leningrad");
+
+  // The index loses a region: Pushkin's towns would be missing silently.
+  WriteFile(dir.File("TOWNS.NDX"), "[Russia]\r\nMoscow@RU-48\r\n[Nepal]\r\nNepal@NP\r\n");
+  const TAtlasIndex cut = ReadAtlasIndex(dir.File("TOWNS.NDX"));
+  const TAtlasNames cutNames = ReadAtlasNames(cut, file, dir.File("TOWNS.NDU"));
+  ASSERT_EQ(cutNames.Problems.size(), 1u);
+  EXPECT_EQ(cutNames.Problems[0],
+            "TOWNS.ND: section \"RU-47\" is not in TOWNS.NDX: its towns cannot be found");
+  fix = LocatePlace(cut, file, cutNames, "Moscow", "", 1990, 1, 1, 12);
+  EXPECT_FALSE(fix.Ok);
+  EXPECT_EQ(fix.Reason.rfind("the town atlas is damaged, no town is looked up in it: TOWNS.ND: "
+                             "section \"RU-47\"",
+                             0),
+            0u)
+      << fix.Reason;
+
+  // A names file that does not fit the towns.
+  WriteFile(dir.File("TOWNS.NDU"), "T\tRU-48\t2\tMoscow\tMoskva\nX\n");
+  const TAtlasNames bad = ReadAtlasNames(index, file, dir.File("TOWNS.NDU"));
+  ASSERT_EQ(bad.Problems.size(), 2u);
+  EXPECT_EQ(bad.Problems[0],
+            "TOWNS.NDU, line 1: town 2 of section RU-48 is not \"Moscow\" in TOWNS.ND");
+  EXPECT_EQ(bad.Problems[1].rfind("TOWNS.NDU, line 2: ", 0), 0u);
+}
+
 // The atlas shipped in data/, checked against the IANA time zone database
 // (tzdata 2025b, reference/data/tz-history.csv; offsets quoted in the rows).
 class ShippedAtlas : public ::testing::Test {
@@ -346,6 +410,7 @@ TEST_F(ShippedAtlas, EveryChangeFallsOnTheRightDate) {
   ASSERT_GT(checked.size(), 300u);
 
   int compared = 0;
+  int acrossDateLine = 0;
   for (const auto& [zone, where] : checked) {
     const auto rows = zones.find(zone);
     ASSERT_NE(rows, zones.end()) << zone;
@@ -374,7 +439,14 @@ TEST_F(ShippedAtlas, EveryChangeFallsOnTheRightDate) {
         const TTownInfo t = ParseTownLine(where.first, where.second, T);
         SCOPED_TRACE(zone + " " + std::to_string(y) + "-" + std::to_string(m) + "-" +
                      std::to_string(d));
-        if (inForce->lmt) {
+        // Local mean time is the town's own, except across the date line
+        // from tzdata's, where it is tzdata's (Apia, Anchorage, Manila).
+        const double townLmt = common::SexToDec(t.Longitude) * 240;
+        if (inForce->lmt && std::fabs(inForce->offset - townLmt) > 12 * 3600) {
+          EXPECT_EQ(t.Kind, ZoneKindLocalMean);
+          EXPECT_NEAR(common::SexToDec(t.Zone) * 3600, inForce->offset, 0.5);
+          ++acrossDateLine;
+        } else if (inForce->lmt) {
           EXPECT_EQ(t.Kind, ZoneKindLocalMean);
         } else {
           EXPECT_NEAR(common::SexToDec(t.Zone) * 3600, inForce->offset, 0.5);
@@ -384,6 +456,7 @@ TEST_F(ShippedAtlas, EveryChangeFallsOnTheRightDate) {
     }
   }
   EXPECT_GT(compared, 50000);
+  EXPECT_GE(acrossDateLine, 3);
 }
 
 }  // namespace

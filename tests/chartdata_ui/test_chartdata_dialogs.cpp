@@ -37,6 +37,7 @@
 #include "chartdata/ui/FindRecordDialog.h"
 #include "chartdata/ui/StandardDbDialog.h"
 #include "chartdata/ui/TownsDialog.h"
+#include "common/CodePages.h"
 #include "common/ui/ProgressWindow.h"
 #include "support/QtWait.h"
 #include "support/TempFolder.h"
@@ -101,6 +102,92 @@ TEST(AtlasDialog, CountryRegionTownGiveCoordinatesAndZone) {
   EXPECT_EQ(atlas.Choice().Zone, 1e10);
   atlas.Towns()->setCurrentRow(-1);
   EXPECT_EQ(atlas.Choice().Latitude, 1e10);
+}
+
+// One search box across all countries: case and accents ignored, the equal
+// names first; choosing a found town selects its country, region and town.
+TEST(AtlasDialog, SearchAcrossAllCountries) {
+  TDD_Towns atlas(kData, astro::DateToChartTime(1990, 6, 1, 12));
+  EXPECT_TRUE(atlas.Problems().isEmpty()) << atlas.Problems().join("\n").toStdString();
+  atlas.AllSearch()->setText("zur");
+  emit atlas.AllSearch()->textEdited("zur");
+  ASSERT_GT(atlas.Found()->count(), 1);
+  const int zurich = RowOf(atlas.Found(), "Zürich, Zurich, Switzerland");
+  ASSERT_GE(zurich, 0);
+  atlas.AllSearch()->setText("ZURICH");
+  emit atlas.AllSearch()->textEdited("ZURICH");
+  EXPECT_EQ(atlas.Found()->item(0)->text(), "Zürich, Zurich, Switzerland");  // the equal name first
+  atlas.Found()->setCurrentRow(0);
+  EXPECT_EQ(atlas.Countries()->currentItem()->text(), "Switzerland");
+  EXPECT_EQ(atlas.Regions()->currentItem()->text(), "Zurich");
+  EXPECT_EQ(atlas.Towns()->currentItem()->text(), "Zürich");
+  const TTownChoice choice = atlas.Choice();
+  EXPECT_EQ(choice.Place, "Zuerich");
+  EXPECT_EQ(choice.Written, "Zürich");
+  EXPECT_DOUBLE_EQ(choice.Zone, 2.0);
+  // The region lists are still there.
+  atlas.Regions()->setCurrentRow(RowOf(atlas.Regions(), "Geneva"));
+  EXPECT_GE(RowOf(atlas.Towns(), "Genève"), 0);
+}
+
+// "Atlas..." takes the zone of the entered clock time from the instants of
+// the changes (tzdata 2025b: Europe/London went to BST on 1972-03-19 at
+// 02:00 GMT, back to GMT on 1972-10-29 at 02:00 GMT, 03:00 BST), not of noon.
+TEST(DataDialog, AtlasZoneOfTheEnteredClockTime) {
+  struct Case {
+    int month, day, hour, minute;
+    double zone;
+    bool offered;  // a gap or an overlap: both zones offered
+  } cases[] = {
+      {3, 19, 1, 0, 0.0, false},                              // GMT until 02:00, though BST at noon
+      {3, 19, 3, 0, 1.0, false},  {3, 19, 2, 30, 0.0, true},  // skipped: +0:00 or +1:00
+      {10, 29, 2, 30, 1.0, true},                             // repeated: +1:00 first, then +0:00
+      {10, 29, 3, 0, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.month) + "-" + std::to_string(c.day) + " " +
+                 std::to_string(c.hour) + ":" + std::to_string(c.minute));
+    TDATA_DLG dialog("Zone", false, true, true);
+    dialog.YearEdit->setValue(1972);
+    dialog.MonthEdit->setValue(c.month);
+    dialog.DayEdit->setValue(c.day);
+    dialog.TimeEdit->setTime(QTime(c.hour, c.minute));
+    QObject scope;
+    testing_support::WhenModal<TDD_Towns>(&scope, [](TDD_Towns* atlas) {
+      atlas->AllSearch()->setText("London, England");
+      emit atlas->AllSearch()->textEdited("London");
+      atlas->Found()->setCurrentRow(RowOf(atlas->Found(), "London, England, United Kingdom"));
+      atlas->accept();
+    });
+    dialog.AtlasButton->click();
+    EXPECT_EQ(dialog.PlaceEdit->text(), "London");
+    EXPECT_DOUBLE_EQ(dialog.Record().Zone, c.zone);
+    EXPECT_EQ(dialog.ZoneNote->isVisibleTo(&dialog), c.offered);
+    if (c.offered) {
+      EXPECT_EQ(dialog.ZoneChoice1->text(), c.zone == 0 ? "+0:00" : "+1:00");
+      EXPECT_EQ(dialog.ZoneChoice2->text(), c.zone == 0 ? "+1:00" : "+0:00");
+      dialog.ZoneChoice2->click();
+      EXPECT_DOUBLE_EQ(dialog.Record().Zone, 1.0 - c.zone);
+      EXPECT_FALSE(dialog.ZoneNote->isVisibleTo(&dialog));
+    }
+  }
+}
+
+// Letters the chart record's code page lacks are written in Latin, and the
+// dialog says so.
+TEST(DataDialog, NamesOutsideTheCodePageAreWrittenInLatin) {
+  TDATA_DLG dialog("Names", false, true, true);
+  dialog.NameEdit->setText("Пётр Ильич");  // the page holds it
+  EXPECT_FALSE(dialog.CodePageNote->isVisibleTo(&dialog));
+  EXPECT_EQ(dialog.Record().Name.Str(), common::Utf8ToWin1251("Пётр Ильич"));
+  dialog.NameEdit->setText("Zoë Müller");
+  dialog.PlaceEdit->setText("Zürich");
+  EXPECT_EQ(dialog.Record().Name.Str(), "Zoe Mueller");
+  EXPECT_EQ(dialog.Record().Place.Str(), "Zuerich");
+  EXPECT_TRUE(dialog.CodePageNote->isVisibleTo(&dialog));
+  EXPECT_EQ(dialog.CodePageNote->text(),
+            "The chart record's code page lacks some letters: stored as \"Zoe Mueller\" and "
+            "\"Zuerich\" (2 names changed).");
 }
 
 TEST(DataDialog, NamedZonesAndCaption) {

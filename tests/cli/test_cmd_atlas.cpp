@@ -32,12 +32,12 @@ TEST(AtlasCommand, TownsWithTheZoneOfTheDate) {
 TEST(AtlasCommand, JsonPrefixesNotesAndErrors) {
   CliRun r = Kestrova({"atlas", "London", "--date", "1950-07-15", "--json"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("{\"name\":\"London\",\"region\":\"England\",\"country\":\"United Kingdom\","
-                       "\"latitude\":51.5086"),
+  EXPECT_NE(r.out.find("{\"name\":\"London\",\"ascii\":\"London\",\"region\":\"England\","
+                       "\"country\":\"United Kingdom\",\"latitude\":51.5086"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\"zone\":1,\"kind\":\"Summer\",\"zoneId\":\"Europe/London\","
-                       "\"beyondHistory\":false}"),
+                       "\"beyondHistory\":false,\"exact\":true}"),
             std::string::npos)
       << r.out;
 
@@ -45,7 +45,7 @@ TEST(AtlasCommand, JsonPrefixesNotesAndErrors) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out.rfind("Kathmandu\t", 0), 0u) << r.out;
 
-  r = Kestrova({"atlas", "Berlin, Germany", "--date", "2050-07-01"});
+  r = Kestrova({"atlas", "Berlin, Germany", "--date", "2150-07-01"});
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.err.find("after the end of the zone history of Europe/Berlin"), std::string::npos);
 
@@ -57,6 +57,57 @@ TEST(AtlasCommand, JsonPrefixesNotesAndErrors) {
   r = Kestrova({"atlas", "Paris", "--atlas", "/nonexistent"});
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("no atlas in /nonexistent/"), std::string::npos);
+}
+
+// Names as researchers write them, against GeoNames' names as written
+// (cities.csv) and tzdata 2025b.
+TEST(AtlasCommand, NamesAsWrittenAndCountryAliases) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* first;  // the first line of the output begins with it
+  } cases[] = {
+      {{"atlas", "Köln"}, "Köln\tNorth Rhine-Westphalia\tGermany\t"},
+      {{"atlas", "Koeln"}, "Köln\tNorth Rhine-Westphalia\tGermany\t"},
+      {{"atlas", "Zürich"}, "Zürich\tZurich\tSwitzerland\t"},
+      {{"atlas", "Zurich"}, "Zürich\tZurich\tSwitzerland\t"},
+      {{"atlas", "ZUERICH"}, "Zürich\tZurich\tSwitzerland\t"},
+      {{"atlas", "São Paulo"}, "São Paulo\tSão Paulo\tBrazil\t"},
+      {{"atlas", "Sao Paulo"}, "São Paulo\tSão Paulo\tBrazil\t"},
+      {{"atlas", "Bogotá"}, "Bogotá\tBogota D.C.\tColombia\t"},
+      {{"atlas", "Thanh Hóa"}, "Thanh Hóa\tThanh Hóa Province\tVietnam\t"},
+      {{"atlas", "Amsterdam", "--country", "Netherlands"}, "Amsterdam\tNorth Holland\t"},
+      {{"atlas", "Amsterdam, NL"}, "Amsterdam\tNorth Holland\tThe Netherlands\t"},
+      {{"atlas", "Lyon", "--country", "FRA"}, "Lyon\t"},
+      // Summer time after 2037 (tzdata: EDT, -4 h, from 2040-03-11).
+      {{"atlas", "New York City", "--date", "2040-07-01"},
+       "New York City\tNew York\tUnited States"
+       "\t40.71417\t-74.00583\t-4:00\tSummer"},
+      // Local mean time across the date line: tzdata's Apia LMT +12:33:04
+      // until 1892-07-04, then -11:26:56.
+      {{"atlas", "Apia", "--date", "1890-06-01"},
+       "Apia\tTuamasaga\tSamoa\t-13.83333\t-171.76667"
+       "\t+12:33:04\tLMT\t"},
+      {{"atlas", "Apia", "--date", "1893-06-01"},
+       "Apia\tTuamasaga\tSamoa\t-13.83333\t-171.76667"
+       "\t-11:27:04\tLMT\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const CliRun r = Kestrova(c.args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(c.first, 0), 0u) << r.out;
+    EXPECT_EQ(r.err.find("after the end of the zone history"), std::string::npos) << r.err;
+  }
+
+  // The exact name first, then the names that begin with it.
+  CliRun r = Kestrova({"atlas", "Paris"});
+  EXPECT_EQ(r.out.rfind("Paris\tÎle-de-France\tFrance\t", 0), 0u) << r.out;
+  EXPECT_LT(r.out.find("Paris\tTexas"), r.out.find("Paris 10e Arrondissement"));
+  // The atlas has no names of other languages: Wien is only the start of a name.
+  r = Kestrova({"atlas", "Wien"});
+  EXPECT_NE(r.err.find("no town is named \"Wien\"; the towns whose names begin with it"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Command.h"
 #include "astro/TimeScales.h"
 #include "chartdata/Atlas.h"
+#include "chartdata/AtlasNames.h"
 #include "chartdata/ZoneHistory.h"
 #include "common/CodePages.h"
 #include "common/Folders.h"
@@ -32,12 +33,17 @@ constexpr const char* kUsage =
     "their IANA zone) and prints every town of that name with its region,\n"
     "country, coordinates and the time zone in force on the date.\n"
     "\n"
-    "PLACE is a town's name, compared without regard to case; \"Town, Country\"\n"
-    "limits the search to one country (as --country does). When no town has\n"
-    "exactly that name, the towns whose names begin with it are listed.\n"
+    "PLACE is a town's name, compared without regard to case and diacritics,\n"
+    "with the name as written (Zürich, São Paulo) and its ASCII form (Zuerich,\n"
+    "Sao Paulo): Zurich, zürich and Zuerich all find Zürich. \"Town, Country\"\n"
+    "limits the search to one country (as --country does). The towns of exactly\n"
+    "that name are listed first, then those whose names begin with it. The atlas\n"
+    "holds GeoNames' names only: no names of other languages (Wien, Cologne).\n"
     "\n"
     "Options:\n"
-    "  --country NAME    only towns of the countries whose names begin with NAME\n"
+    "  --country NAME    only towns of that country: its name, an alias (ISO code\n"
+    "                    such as NL or NLD, usual English name such as\n"
+    "                    Netherlands) or, when none is equal, the start of one\n"
     "  --date YYYY-MM-DD the date of the zone (default: today); the zone is the\n"
     "                    one in force at noon of that date\n"
     "  --atlas FOLDER    the folder holding TOWNS.NDX and TOWNS.ND (default: the\n"
@@ -46,13 +52,17 @@ constexpr const char* kUsage =
     "                    \"latitude\", \"longitude\" (decimal degrees, north and east\n"
     "                    positive), \"zone\" (decimal hours east of Greenwich, null\n"
     "                    when unknown), \"kind\" (Standart, Summer, War, D.Summer,\n"
-    "                    LMT), \"zoneId\" (IANA name), \"beyondHistory\"}\n"
+    "                    LMT), \"zoneId\" (IANA name), \"beyondHistory\",\n"
+    "                    \"exact\" (false for a name that only begins with PLACE),\n"
+    "                    \"ascii\" (the ASCII form of the name)}\n"
     "\n"
     "Text output: one tab-separated line per town: name, region, country,\n"
     "latitude, longitude, zone (+H:MM, east positive), kind, IANA zone.\n"
-    "Local mean time (LMT) is the town's own: its longitude / 15. A date after\n"
-    "the end of a zone's history uses its last rule, and a note says so on\n"
-    "standard error, as do damaged lines of the atlas files.\n"
+    "Local mean time (LMT) is the town's own: its longitude / 15; where tzdata\n"
+    "puts it across the date line (Apia before July 1892, Anchorage before\n"
+    "1867, Manila before 1845) it is tzdata's offset of the zone. The zone\n"
+    "histories run to 2100; a later date uses the last rule, and a note says\n"
+    "so on standard error, as do damaged lines of the atlas files.\n"
     "Exit code: 0 when towns were found, 1 when none was, 2 on bad usage or a\n"
     "missing atlas.\n";
 
@@ -86,9 +96,11 @@ void PrintJson(std::ostream& out, const std::vector<chartdata::TTownMatch>& town
     const chartdata::TTownMatch& m = towns[i];
     const chartdata::TTownInfo& t = m.Town;
     out << (i ? ",\n " : "\n ") << "{\"name\":";
+    JsonString(out, m.Written);
+    out << ",\"ascii\":";
     JsonString(out, common::Win1251ToUtf8(t.Name));
     out << ",\"region\":";
-    JsonString(out, common::Win1251ToUtf8(m.Region));
+    JsonString(out, m.RegionWritten);
     out << ",\"country\":";
     JsonString(out, common::Win1251ToUtf8(m.Country));
     out << ",\"latitude\":";
@@ -110,7 +122,8 @@ void PrintJson(std::ostream& out, const std::vector<chartdata::TTownMatch>& town
     JsonString(out, Known(t.Zone) ? chartdata::ZoneKindName(t.Kind) : "");
     out << ",\"zoneId\":";
     JsonString(out, t.ZoneId);
-    out << ",\"beyondHistory\":" << (t.BeyondHistory ? "true" : "false") << "}";
+    out << ",\"beyondHistory\":" << (t.BeyondHistory ? "true" : "false")
+        << ",\"exact\":" << (m.Exact ? "true" : "false") << "}";
   }
   out << (towns.empty() ? "]\n" : "\n]\n");
 }
@@ -118,8 +131,7 @@ void PrintJson(std::ostream& out, const std::vector<chartdata::TTownMatch>& town
 void PrintTable(std::ostream& out, const std::vector<chartdata::TTownMatch>& towns) {
   for (const chartdata::TTownMatch& m : towns) {
     const chartdata::TTownInfo& t = m.Town;
-    out << common::Win1251ToUtf8(t.Name) << '\t' << common::Win1251ToUtf8(m.Region) << '\t'
-        << common::Win1251ToUtf8(m.Country) << '\t'
+    out << m.Written << '\t' << m.RegionWritten << '\t' << common::Win1251ToUtf8(m.Country) << '\t'
         << (Known(t.Latitude) ? Degrees(t.Latitude) : "?") << '\t'
         << (Known(t.Longitude) ? Degrees(t.Longitude) : "?") << '\t'
         << (Known(t.Zone) ? chartdata::ZoneClockText(t.Zone) : "?") << '\t'
@@ -172,25 +184,27 @@ int RunAtlas(const std::vector<std::string>& argv, CommandIo& io) {
   }
 
   chartdata::TTownQuery query;
-  query.Name = common::Utf8ToWin1251(Trim(args.Positional()[0]));
-  query.Country = common::Utf8ToWin1251(args.Value("country").value_or(""));
+  query.Name = Trim(args.Positional()[0]);
+  query.Country = args.Value("country").value_or("");
   if (const std::size_t comma = query.Name.find(','); comma != std::string::npos) {
     query.Country = Trim(query.Name.substr(comma + 1));
     query.Name = Trim(query.Name.substr(0, comma));
   }
   query.T = astro::DateToChartTime(y, m, d, 12);
-  std::vector<std::string> problems = index.Problems;
-  std::vector<chartdata::TTownMatch> towns = chartdata::FindTowns(index, file, query, problems);
-  if (towns.empty()) {
-    query.Prefix = true;
-    towns = chartdata::FindTowns(index, file, query, problems);
-  }
+  const chartdata::TAtlasNames names =
+      chartdata::ReadAtlasNames(index, file, folder + std::string(chartdata::AtlasNamesFile));
+  std::vector<std::string> problems = names.Problems;
+  query.Prefix = true;
+  const std::vector<chartdata::TTownMatch> towns =
+      chartdata::FindTowns(index, file, names, query, problems);
   for (const std::string& p : problems) io.err << kName << p << "\n";
+  if (!towns.empty() && !towns.front().Exact)
+    io.err << kName << "no town is named \"" << query.Name
+           << "\"; the towns whose names begin with it:\n";
   for (const chartdata::TTownMatch& t : towns)
     if (t.Town.BeyondHistory)
-      io.err << kName << common::Win1251ToUtf8(t.Town.Name)
-             << ": the date lies after the end of the zone history of " << t.Town.ZoneId
-             << "; its last rule is used\n";
+      io.err << kName << t.Written << ": the date lies after the end of the zone history of "
+             << t.Town.ZoneId << "; its last rule is used\n";
 
   if (args.Has("json"))
     PrintJson(io.out, towns);

@@ -16,12 +16,16 @@
 #include "Command.h"
 #include "Progress.h"
 #include "chartdata/Atlas.h"
+#include "chartdata/AtlasNames.h"
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/ChartFileWriter.h"
+#include "chartdata/ZoneHistory.h"
 #include "common/AtomicFile.h"
 #include "common/CodePages.h"
 #include "common/Folders.h"
 #include "common/Json.h"
+#include "common/NumberText.h"
+#include "common/Sexagesimal.h"
 #include "common/Strings.h"
 #include "converter/CsvCharts.h"
 #include "converter/InputFormats.h"
@@ -34,7 +38,7 @@ namespace {
 using common::JsonString;
 
 constexpr const char* kUsage =
-    "Usage: kestrova convert INPUT [--from FORMAT] --to OUTPUT [--json]\n"
+    "Usage: kestrova convert INPUT [--from FORMAT] --to OUTPUT [--resolved FILE.csv] [--json]\n"
     "\n"
     "Reads the charts of INPUT and writes them to OUTPUT.\n"
     "\n"
@@ -69,18 +73,30 @@ constexpr const char* kUsage =
     "    from -14 to 14\n"
     "  - latitude decimal degrees, north positive, from -90 to 90\n"
     "  - longitude decimal degrees, east positive, from -180 to 180\n"
-    "  Names and places are stored in the Windows Cyrillic code page;\n"
-    "  characters it lacks become \"?\".\n"
+    "  Names and places are stored in the Windows Cyrillic code page; letters\n"
+    "  it lacks are written in Latin letters (ä ö ü as ae oe ue, é as e, ø as o,\n"
+    "  ß as ss; in the Zet, Solar Fire text and Quick Chart files one letter for\n"
+    "  one, ü as u), and standard error says how many names were changed.\n"
     "  Zone, latitude and longitude may be left out (or left empty in a row)\n"
     "  when the table has a place column: they come from the town atlas beside\n"
     "  the program, the zone being the one in force at the local birth moment\n"
-    "  (summer time included). An optional country column picks the country.\n"
-    "  A town the atlas lacks or holds more than once, and a local time that a\n"
-    "  summer-time change skipped or repeated, are listed and the row skipped.\n"
+    "  (summer time included). An optional country column picks the country\n"
+    "  (its name, ISO code or usual English name: Netherlands, NL). The town's\n"
+    "  name is compared without case and diacritics (Zurich finds Zürich) and\n"
+    "  must equal a town's whole name: a row is resolved only when exactly one\n"
+    "  town has it worldwide, or in the country given. A town the atlas lacks\n"
+    "  or holds more than once (the candidates are listed), a damaged atlas,\n"
+    "  and a local time that a summer-time change skipped or repeated, are\n"
+    "  listed and the row skipped. Every row resolved this way is printed on\n"
+    "  standard error with the town, region, country, coordinates and zone it\n"
+    "  got, or written to --resolved FILE.csv.\n"
     "\n"
     "Options:\n"
     "  --from FORMAT   the input format (above)\n"
     "  --to OUTPUT     the file to write (required)\n"
+    "  --resolved FILE.csv  write the rows resolved from the atlas there (columns\n"
+    "                  line,place,country,town,region,atlas_country,latitude,\n"
+    "                  longitude,zone,zone_id) instead of on standard error\n"
     "  --json          print {\"input\", \"from\", \"output\", \"written\", \"deleted\",\n"
     "                  \"unread\"}\n"
     "\n"
@@ -108,6 +124,7 @@ converter::TPlaceResolver AtlasResolver() {
     bool Tried = false;
     chartdata::TAtlasIndex Index;
     std::unique_ptr<common::TMultiFile> File;
+    chartdata::TAtlasNames Names;
   };
   auto atlas = std::make_shared<Atlas>();
   return [atlas](std::string_view place, std::string_view country, int y, int m, int d,
@@ -119,6 +136,8 @@ converter::TPlaceResolver AtlasResolver() {
         atlas->Index = chartdata::ReadAtlasIndex(folder + std::string(chartdata::AtlasIndexFile));
         atlas->File =
             std::make_unique<common::TMultiFile>(folder + std::string(chartdata::AtlasTownFile));
+        atlas->Names = chartdata::ReadAtlasNames(atlas->Index, *atlas->File,
+                                                 folder + std::string(chartdata::AtlasNamesFile));
       }
     }
     if (!atlas->File || !atlas->Index.Result || !atlas->File->OpenResult()) {
@@ -127,7 +146,8 @@ converter::TPlaceResolver AtlasResolver() {
                     " (TOWNS.NDX, TOWNS.ND) to look them up";
       return none;
     }
-    return chartdata::LocatePlace(atlas->Index, *atlas->File, place, country, y, m, d, time);
+    return chartdata::LocatePlace(atlas->Index, *atlas->File, atlas->Names, place, country, y, m, d,
+                                  time);
   };
 }
 
@@ -207,8 +227,44 @@ bool WriteOutput(const std::string& output, const std::vector<converter::TConver
   return written.Ok();
 }
 
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string Decimal(double sexagesimal, int decimals) {
+  return common::Fixed(common::SexToDec(sexagesimal), decimals);
+}
+
+// The rows resolved from the atlas: a CSV table, or lines for standard error.
+std::string ResolvedText(const std::vector<converter::TConvertResult::TResolvedRow>& rows, bool csv,
+                         const std::string& input) {
+  std::string text =
+      csv ? "line,place,country,town,region,atlas_country,latitude,longitude,zone,zone_id\n" : "";
+  for (const auto& r : rows) {
+    const chartdata::TPlaceFix& f = r.Fix;
+    const std::string zone = f.Ok ? Decimal(f.Zone, 4) : "";
+    if (csv) {
+      for (const std::string& field :
+           {std::to_string(r.Line), r.Place, r.Country, f.Town, f.Region, f.Country,
+            Decimal(f.Latitude, 5), Decimal(f.Longitude, 5), zone, f.ZoneId})
+        text += CsvField(field) + ",";
+      text.back() = '\n';
+    } else {
+      text += input + ": line " + std::to_string(r.Line) + ": \"" + r.Place + "\" resolved to " +
+              f.Town + ", " + f.Region + ", " + f.Country + " (" + Decimal(f.Latitude, 5) + ", " +
+              Decimal(f.Longitude, 5) +
+              (f.Ok ? ", zone " + chartdata::ZoneClockText(f.Zone) : std::string()) +
+              (f.ZoneId.empty() ? "" : " " + f.ZoneId) + ")\n";
+    }
+  }
+  return text;
+}
+
 int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
-  Args args(argv, {"from", "to"}, {"json"});
+  Args args(argv, {"from", "to", "resolved"}, {"json"});
   if (!args.Ok()) {
     io.err << "kestrova convert: " << args.Error() << "\n";
     return 2;
@@ -265,6 +321,26 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
     io.err << "\n";
   }
 
+  if (!read.Resolved.empty() || args.Has("resolved")) {
+    if (const auto resolved = args.Value("resolved")) {
+      const common::FileResult written =
+          common::WriteFileAtomically(*resolved, ResolvedText(read.Resolved, true, input));
+      if (!written) {
+        io.err << "kestrova convert: " << written.Message << "\n";
+        return 2;
+      }
+    } else {
+      io.err << ResolvedText(read.Resolved, false, input);
+    }
+  }
+  if (read.Transliterated > 0)
+    io.err << input << ": " << read.Transliterated
+           << (read.Transliterated == 1 ? " line had" : " lines had")
+           << " letters that the chart record's code page lacks, written in Latin letters"
+           << (read.TransliteratedFrom.empty()
+                   ? std::string()
+                   : " (\"" + read.TransliteratedFrom + "\" as \"" + read.TransliteratedTo + "\")")
+           << "\n";
   if (read.Deleted > 0)
     io.err << input << ": " << read.Deleted
            << (read.Deleted == 1 ? " deleted record" : " deleted records")

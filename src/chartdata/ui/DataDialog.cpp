@@ -34,6 +34,7 @@
 #include "chartdata/ChartFileLoader.h"
 #include "chartdata/ChartFileWriter.h"
 #include "chartdata/StandardDatabase.h"
+#include "chartdata/ZoneHistory.h"
 #include "chartdata/ui/ComputerLocationDialog.h"
 #include "chartdata/ui/DateCalendar.h"
 #include "chartdata/ui/FindRecordDialog.h"
@@ -42,6 +43,7 @@
 #include "common/AtomicFile.h"
 #include "common/CodePages.h"
 #include "common/Folders.h"
+#include "common/Latin.h"
 #include "common/Sexagesimal.h"
 #include "common/Strings.h"
 #include "common/ui/UserFolders.h"
@@ -50,7 +52,8 @@ namespace chartdata_ui {
 namespace {
 
 QString FromWin(std::string_view s) { return QString::fromStdString(common::Win1251ToUtf8(s)); }
-std::string ToWin(const QString& s) { return common::Utf8ToWin1251(s.toStdString()); }
+// Letters the code page lacks are written in Latin letters (common/Latin.h).
+std::string ToWin(const QString& s) { return common::Utf8ToWin1251Latin(s.toStdString()).Text; }
 
 int DaysInMonth(int year, int month) {
   for (int d = 31; d > 28; --d) {
@@ -193,6 +196,14 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   auto* notesButton = new QPushButton("Notes...");
   auto* addressButton = new QPushButton("Address...");
   addressButton->setVisible(showAddress);
+  CodePageNote = new QLabel;
+  CodePageNote->setWordWrap(true);
+  CodePageNote->setVisible(false);
+  ZoneNote = new QLabel;
+  ZoneNote->setWordWrap(true);
+  ZoneChoice1 = new QPushButton;
+  ZoneChoice2 = new QPushButton;
+  ShowZoneChoice(false);
   NotesMarker = new QLabel("\u25CF");
   NotesMarker->setStyleSheet("color: red");
 
@@ -217,9 +228,13 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   form->addWidget(zone_.Signs(), row, 2);
   form->addWidget(ComboBox1, row, 3, 1, 2);
   form->addWidget(LocationButton, row++, 6);
+  form->addWidget(ZoneNote, row, 1, 1, 3);
+  form->addWidget(ZoneChoice1, row, 4);
+  form->addWidget(ZoneChoice2, row++, 5);
   form->addWidget(new QLabel("Place"), row, 0);
   form->addWidget(PlaceEdit, row, 1, 1, 4);
   form->addWidget(AtlasButton, row++, 6);
+  form->addWidget(CodePageNote, row++, 1, 1, 5);
   form->addWidget(new QLabel("Latitude (\u00B0 ' \")"), row, 0);
   form->addWidget(LatDeg, row, 1);
   form->addWidget(LatMin, row, 2);
@@ -313,6 +328,13 @@ TDATA_DLG::TDATA_DLG(const QString& caption, bool showAddress, bool dbAllowed, b
   const std::string folder = common::DataFolder();
   AtlasButton->setEnabled(chartdata::AtlasPresent(folder));
   connect(AtlasButton, &QPushButton::clicked, this, &TDATA_DLG::ChooseFromAtlas);
+  connect(NameEdit, &QLineEdit::textChanged, this, &TDATA_DLG::UpdateCodePageNote);
+  connect(PlaceEdit, &QLineEdit::textChanged, this, &TDATA_DLG::UpdateCodePageNote);
+  for (QPushButton* b : {ZoneChoice1, ZoneChoice2})
+    connect(b, &QPushButton::clicked, this, [this, b] {
+      SetZone(b->property("zone").toDouble());
+      ShowZoneChoice(false);
+    });
   const bool qzm = QFileInfo::exists(ProgramFolder() + "Qzm.exe");
   QzmButton->setEnabled(qzm);
   QzmButton->setToolTip(qzm ? "Find the place with the external chart program Qzm.exe"
@@ -448,9 +470,68 @@ void TDATA_DLG::ChooseFromAtlas() {
   TTownChoice choice;
   if (!ChooseTown(this, T, choice)) return;
   if (choice.Latitude == 1e10 || choice.Longitude == 1e10) return;
-  PlaceEdit->setText(FromWin(choice.Place));
+  PlaceEdit->setText(choice.Written.empty() ? FromWin(choice.Place)
+                                            : QString::fromStdString(choice.Written));
   SetCoordinates(choice.Latitude, choice.Longitude);
-  if (choice.Zone != 1e10) SetZone(choice.Zone);
+  if (choice.Zone != 1e10) ZoneOfTheClockTime(choice);
+}
+
+// The zone in force at the entered local date and clock time, from the
+// exact instants of the zone's changes (as the CSV import takes it), not
+// at noon of the date.
+void TDATA_DLG::ZoneOfTheClockTime(const TTownChoice& choice) {
+  const double localT =
+      astro::DateToChartTime(YearEdit->value(), MonthEdit->value(), DayEdit->value(),
+                             common::SexToDec(TimeToSex(TimeEdit->time())));
+  const chartdata::TLocalZone zone = chartdata::ZoneOfLocalTime(
+      chartdata::ParseZoneHistory(choice.History), choice.Changes, localT, choice.Longitude);
+  const bool twoZones = zone.Result == chartdata::TLocalZone::Status::Gap ||
+                        zone.Result == chartdata::TLocalZone::Status::Overlap;
+  ShowZoneChoice(twoZones);
+  if (zone.Result == chartdata::TLocalZone::Status::NoHistory) {
+    SetZone(choice.Zone);
+    return;
+  }
+  if (!twoZones) {
+    SetZone(zone.Zone);
+    return;
+  }
+  const bool gap = zone.Result == chartdata::TLocalZone::Status::Gap;
+  // Gap: the zone before the jump, then the one after; overlap: the earlier
+  // zone, then the later one.
+  const double first = gap ? zone.OtherZone : zone.Zone;
+  const double second = gap ? zone.Zone : zone.OtherZone;
+  const QString a = QString::fromStdString(chartdata::ZoneClockText(first));
+  const QString b = QString::fromStdString(chartdata::ZoneClockText(second));
+  ZoneNote->setText(gap ? "This local time did not exist there: the clocks went from " + a +
+                              " to " + b + " over it. Which zone?"
+                        : "This local time happened twice there, at " + a + " and then at " + b +
+                              ". Which zone?");
+  ZoneChoice1->setText(a);
+  ZoneChoice1->setProperty("zone", first);
+  ZoneChoice2->setText(b);
+  ZoneChoice2->setProperty("zone", second);
+  SetZone(first);
+}
+
+void TDATA_DLG::ShowZoneChoice(bool shown) {
+  ZoneNote->setVisible(shown);
+  ZoneChoice1->setVisible(shown);
+  ZoneChoice2->setVisible(shown);
+}
+
+void TDATA_DLG::UpdateCodePageNote() {
+  const common::TCodePageText name = common::Utf8ToWin1251Latin(NameEdit->text().toStdString());
+  const common::TCodePageText place = common::Utf8ToWin1251Latin(PlaceEdit->text().toStdString());
+  const int changed = int{name.Changed} + int{place.Changed};
+  CodePageNote->setVisible(changed > 0);
+  if (changed == 0) return;
+  QString stored;
+  if (name.Changed) stored += "\"" + FromWin(name.Text) + "\"";
+  if (place.Changed) stored += (stored.isEmpty() ? "\"" : " and \"") + FromWin(place.Text) + "\"";
+  CodePageNote->setText(QString("The chart record's code page lacks some letters: stored as %1 "
+                                "(%2 changed).")
+                            .arg(stored, changed == 1 ? "1 name" : "2 names"));
 }
 
 void TDATA_DLG::StartQzm() {

@@ -34,6 +34,8 @@ class QWidget;
 
 namespace chartdata_ui {
 
+struct TTownChoice;  // TownsDialog.h
+
 // The named zones of the zone list, in order: item 0 "Setting by User".
 struct TNamedZone {
   double Value;  // sexagesimal hours east; 100 for item 0
@@ -103,6 +105,14 @@ class TDATA_DLG : public QDialog {
   // Shows the pointer the way to the record that "Find" chose.
   TPointerGlide* Glide;
   QPushButton* LocationButton;  // "Computer Location..."
+  // Says how the name and place are written in the chart record's code page
+  // when it lacks some of their letters (hidden otherwise).
+  QLabel* CodePageNote;
+  // After "Atlas...": a local time that a summer-time change skipped or
+  // repeated, said in ZoneNote, with both zones offered (hidden otherwise).
+  QLabel* ZoneNote;
+  QPushButton* ZoneChoice1;
+  QPushButton* ZoneChoice2;
   // Where the external program writes QZM_Link.$$$ (the program folder).
   QString LinkFolder;
   // The stored computer location that "Here and Now" uses.
@@ -132,6 +142,9 @@ class TDATA_DLG : public QDialog {
   void UpdateCalendar();
   void CalendarChosen();
   void ChooseFromAtlas();
+  void ZoneOfTheClockTime(const TTownChoice& choice);
+  void ShowZoneChoice(bool shown);
+  void UpdateCodePageNote();
   void StartQzm();
   void FindClicked();
   void EditLocation();

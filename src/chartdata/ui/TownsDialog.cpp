@@ -10,10 +10,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string_view>
+#include <unordered_map>
 
 #include "chartdata/ZoneHistory.h"
 #include "common/CodePages.h"
 #include "common/Folders.h"
+#include "common/Latin.h"
 #include "common/Strings.h"
 
 namespace chartdata_ui {
@@ -47,6 +50,10 @@ TDD_Towns::TDD_Towns(const std::string& folder, double T, QWidget* parent)
   countrySearch_ = new QLineEdit;
   regionSearch_ = new QLineEdit;
   townSearch_ = new QLineEdit;
+  allSearch_ = new QLineEdit;
+  allSearch_->setPlaceholderText("Town in any country (case and accents ignored)");
+  found_ = new QListWidget;
+  found_->setMaximumHeight(120);
   info_ = new QLabel;
   info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   readZone_ = new QCheckBox("Read Time Zone");
@@ -79,6 +86,11 @@ TDD_Towns::TDD_Towns(const std::string& folder, double T, QWidget* parent)
   auto* lists = new QHBoxLayout;
   lists->addWidget(countryGroup, 3);
   lists->addWidget(townGroup, 2);
+  auto* searchGroup = new QGroupBox("Search all countries");
+  auto* searchBox = new QVBoxLayout(searchGroup);
+  searchBox->addWidget(allSearch_);
+  searchBox->addWidget(found_);
+  layout->addWidget(searchGroup);
   layout->addLayout(lists);
   layout->addWidget(info_);
   layout->addWidget(readZone_);
@@ -100,6 +112,8 @@ TDD_Towns::TDD_Towns(const std::string& folder, double T, QWidget* parent)
           [this] { Search(regions_, regionSearch_->text(), true); });
   connect(tNext, &QPushButton::clicked, this,
           [this] { Search(towns_, townSearch_->text(), true); });
+  connect(allSearch_, &QLineEdit::textEdited, this, &TDD_Towns::SearchAll);
+  connect(found_, &QListWidget::currentRowChanged, this, &TDD_Towns::ShowFound);
   connect(rebuild, &QPushButton::clicked, this, &TDD_Towns::Rebuild);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     Remember();
@@ -112,6 +126,10 @@ TDD_Towns::TDD_Towns(const std::string& folder, double T, QWidget* parent)
   for (const std::string& p : index_.Problems) problems_ << QString::fromStdString(p);
   file_ = std::make_unique<common::TMultiFile>(folder_ + std::string(chartdata::AtlasTownFile));
   if (!file_->OpenResult()) problems_ << QString::fromStdString(file_->OpenResult().Message);
+  names_ =
+      chartdata::ReadAtlasNames(index_, *file_, folder_ + std::string(chartdata::AtlasNamesFile));
+  for (const std::string& p : names_.Problems)
+    if (!problems_.contains(QString::fromStdString(p))) problems_ << QString::fromStdString(p);
   for (const chartdata::TCountry& c : index_.Countries) countries_->addItem(Text(c.Name));
 
   // The remembered choice.
@@ -139,8 +157,12 @@ void TDD_Towns::ShowCountry(int row) {
   towns_->clear();
   region_ = {};
   if (row < 0 || row >= static_cast<int>(index_.Countries.size())) return;
-  for (const std::string& r : index_.Countries[static_cast<std::size_t>(row)].Regions)
-    regions_->addItem(Text(chartdata::RegionName(r)));
+  const auto& regions = index_.Countries[static_cast<std::size_t>(row)].Regions;
+  for (std::size_t r = 0; r < regions.size(); ++r)
+    regions_->addItem(
+        static_cast<std::size_t>(row) < names_.RegionsWritten.size()
+            ? QString::fromStdString(names_.RegionsWritten[static_cast<std::size_t>(row)][r])
+            : Text(chartdata::RegionName(regions[r])));
 }
 
 void TDD_Towns::ShowRegion(int row) {
@@ -156,9 +178,16 @@ void TDD_Towns::ShowRegion(int row) {
   region_ = chartdata::ReadRegionTowns(*file_, chartdata::RegionSection(line));
   unsetCursor();
   for (const std::string& p : region_.Problems) problems_ << QString::fromStdString(p);
+  // The names as written where the atlas has them, matched by line.
+  std::unordered_map<std::string_view, const std::string*> written;
+  for (const chartdata::TAtlasTown& t : names_.Towns)
+    if (t.Country == country && t.Region == row) written.emplace(t.Line, &t.Written);
   QStringList names;
   names.reserve(static_cast<int>(region_.Names.size()));
-  for (const std::string& n : region_.Names) names << Text(n);
+  for (std::size_t i = 0; i < region_.Names.size(); ++i) {
+    const auto it = written.find(region_.TownLines[i]);
+    names << (it != written.end() ? QString::fromStdString(*it->second) : Text(region_.Names[i]));
+  }
   towns_->addItems(names);
   if (!region_.Problems.empty())
     info_->setText(QString::fromStdString(region_.Problems.front()) +
@@ -173,7 +202,7 @@ void TDD_Towns::ShowTown(int row) {
   }
   const chartdata::TTownInfo t = chartdata::ParseTownLine(
       region_.TownLines[static_cast<std::size_t>(row)], region_.TimeLines, T_);
-  QString text = Text(t.Name);
+  QString text = TownText(row);
   if (t.Latitude != 1e10)
     text +=
         "  Lat=" + Coordinate(t.Latitude, 'N', 'S') + ", Long=" + Coordinate(t.Longitude, 'E', 'W');
@@ -197,6 +226,50 @@ void TDD_Towns::Search(QListWidget* list, const QString& text, bool next) {
   }
 }
 
+QString TDD_Towns::TownText(int row) const {
+  return row >= 0 && row < towns_->count() ? towns_->item(row)->text() : QString();
+}
+
+void TDD_Towns::SearchAll(const QString& text) {
+  found_->clear();
+  foundTowns_.clear();
+  const std::string wanted = common::FoldName(text.toStdString());
+  if (wanted.empty()) return;
+  constexpr std::size_t kMost = 500;
+  const auto begins = [&](const std::string& key) {
+    return key.compare(0, wanted.size(), wanted) == 0;
+  };
+  std::vector<const chartdata::TAtlasTown*> prefix;
+  for (const chartdata::TAtlasTown& t : names_.Towns) {
+    if (t.Key == wanted || t.WrittenKey == wanted)
+      foundTowns_.push_back(&t);
+    else if (begins(t.Key) || begins(t.WrittenKey))
+      prefix.push_back(&t);
+  }
+  foundTowns_.insert(foundTowns_.end(), prefix.begin(), prefix.end());
+  if (foundTowns_.size() > kMost) foundTowns_.resize(kMost);
+  QStringList items;
+  for (const chartdata::TAtlasTown* t : foundTowns_) {
+    const auto c = static_cast<std::size_t>(t->Country);
+    items << QString::fromStdString(t->Written + ", " +
+                                    names_.RegionsWritten[c][static_cast<std::size_t>(t->Region)] +
+                                    ", " + index_.Countries[c].Name);
+  }
+  found_->addItems(items);
+}
+
+void TDD_Towns::ShowFound(int row) {
+  if (row < 0 || row >= static_cast<int>(foundTowns_.size())) return;
+  const chartdata::TAtlasTown& t = *foundTowns_[static_cast<std::size_t>(row)];
+  countries_->setCurrentRow(t.Country);
+  regions_->setCurrentRow(t.Region);
+  for (std::size_t i = 0; i < region_.TownLines.size(); ++i)
+    if (region_.TownLines[i] == t.Line) {
+      towns_->setCurrentRow(static_cast<int>(i));
+      break;
+    }
+}
+
 void TDD_Towns::Rebuild() {
   const std::vector<chartdata::TCountry> countries = chartdata::RebuildAtlasIndex(
       *file_,
@@ -209,6 +282,9 @@ void TDD_Towns::Rebuild() {
     return;
   }
   index_.Countries = countries;
+  names_ =
+      chartdata::ReadAtlasNames(index_, *file_, folder_ + std::string(chartdata::AtlasNamesFile));
+  SearchAll(allSearch_->text());
   countries_->clear();
   for (const chartdata::TCountry& c : index_.Countries) countries_->addItem(Text(c.Name));
 }
@@ -220,9 +296,14 @@ TTownChoice TDD_Towns::Choice() const {
   const chartdata::TTownInfo t = chartdata::ParseTownLine(
       region_.TownLines[static_cast<std::size_t>(row)], region_.TimeLines, T_);
   choice.Place = t.Name.substr(0, 90);
+  choice.Written = TownText(row).toStdString();
   choice.Latitude = t.Latitude;
   choice.Longitude = t.Longitude;
-  if (readZone_->isEnabled() && readZone_->isChecked()) choice.Zone = t.Zone;
+  if (readZone_->isEnabled() && readZone_->isChecked()) {
+    choice.Zone = t.Zone;
+    choice.History = t.History;
+    choice.Changes = t.Changes;
+  }
   return choice;
 }
 
