@@ -278,8 +278,8 @@ int main(int argc, char** argv) {
       "%%), %d sets per size; found = the event at q < 0.05\n\n",
       n, common::Fixed(100 * p0, 2).c_str(), powerSets);
   std::printf(
-      "| model | plant | event test | ideal test | event test / ideal |\n"
-      "|---|---|---|---|---|\n");
+      "| model | plant | event test | ideal test | event test / ideal | mean z, event test | "
+      "mean z, ideal | mean expected rate |\n|---|---|---|---|---|---|---|---|\n");
   for (const bool twelve : {true, false}) {
     const natal::TEvList& model = twelve ? venus : full;
     const int event = twelve ? venusTenth : plantedEvent;

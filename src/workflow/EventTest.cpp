@@ -180,7 +180,22 @@ void TFactorTally::Influence(int first, int count, std::vector<double>& influenc
   }
 }
 
-std::vector<TRateDifference> CompareRates(const TFactorTally& a, const TFactorTally& b) {
+namespace {
+
+double SampleVariance(const double* x, int n) {
+  if (n < 2) return 0;
+  double mean = 0;
+  for (int i = 0; i < n; ++i) mean += x[i];
+  mean /= n;
+  double ss = 0;
+  for (int i = 0; i < n; ++i) ss += (x[i] - mean) * (x[i] - mean);
+  return ss / (n - 1);
+}
+
+}  // namespace
+
+std::vector<TRateDifference> CompareRates(const TFactorTally& a, const TFactorTally& b,
+                                          TVarianceForm form) {
   const int events = std::min(a.Events(), b.Events());
   const int n = a.Charts();
   std::vector<TRateDifference> rows(static_cast<std::size_t>(std::max(events, 0)));
@@ -204,19 +219,20 @@ std::vector<TRateDifference> CompareRates(const TFactorTally& a, const TFactorTa
       r.CountA = a.Count(e);
       r.RateA = a.Rate(e);
       r.RateB = b.Rate(e);
-      double mean = 0;
       const double* pa = &ia[static_cast<std::size_t>(j) * static_cast<std::size_t>(n)];
       const double* pb = &ib[static_cast<std::size_t>(j) * static_cast<std::size_t>(n)];
-      for (int i = 0; i < n; ++i) mean += pa[i] - pb[i];
-      mean /= std::max(n, 1);
-      double ss = 0;
-      for (int i = 0; i < n; ++i) {
-        const double d = pa[i] - pb[i] - mean;
-        ss += d * d;
+      const double noiseA = na[static_cast<std::size_t>(j)],
+                   noiseB = nb[static_cast<std::size_t>(j)];
+      double structural = 0;
+      if (form == TVarianceForm::IndependentParts) {
+        // Var(f - G) = Var(f) - Var(G) under the null, with Var(f) at b's rate.
+        const double explained = std::max(0.0, SampleVariance(pb, n) - noiseB);
+        structural = std::max(0.0, r.RateB * (1 - r.RateB) - explained);
+      } else {
+        std::vector<double> d(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) d[static_cast<std::size_t>(i)] = pa[i] - pb[i];
+        structural = std::max(0.0, SampleVariance(d.data(), n) - noiseA - noiseB);
       }
-      const double spread = n > 1 ? ss / (n - 1) : 0;
-      const double structural =
-          std::max(0.0, spread - na[static_cast<std::size_t>(j)] - nb[static_cast<std::size_t>(j)]);
       const double variance = structural / std::max(n, 1) + mixNoise(a, e) + mixNoise(b, e);
       r.Sd = std::sqrt(variance);
       const double diff = r.RateA - r.RateB;
@@ -387,7 +403,10 @@ TEventTest RunEventTest(std::span<const chartdata::TChartRecord> charts,
   }
   test.Controls = mixTally.Members();
 
-  for (const TRateDifference& d : CompareRates(chartTally, mixTally)) {
+  for (const TRateDifference& d :
+       CompareRates(chartTally, mixTally,
+                    request.Mix == TMixChoice::YearMonth ? TVarianceForm::IndependentParts
+                                                         : TVarianceForm::General)) {
     TEventTestRow row;
     row.Event = d.Event;
     if (d.Event < static_cast<int>(eventLines.size()))

@@ -87,8 +87,20 @@ struct TRateDifference {
   double Sd = 0;  // standard deviation of RateA - RateB
   double Z = 0, P = 1, Q = 1;
 };
+// How the variance of a difference is found.
+enum class TVarianceForm {
+  // From each chart's influence on both rates, whatever the populations.
+  General,
+  // `a` the charts themselves, `b` controls whose parts are independent
+  // draws from the charts' (the year-month mix): under the null a chart's
+  // factor is a draw at b's rate, so its variance is b's rate times its
+  // complement, less what the parts explain (a score test, as the
+  // binomial test against a known rate is).
+  IndependentParts,
+};
 // Every event of `a` against `b` (same charts and events), q over all of them.
-std::vector<TRateDifference> CompareRates(const TFactorTally& a, const TFactorTally& b);
+std::vector<TRateDifference> CompareRates(const TFactorTally& a, const TFactorTally& b,
+                                          TVarianceForm form = TVarianceForm::General);
 
 // One row of the event test.
 struct TEventTestRow {

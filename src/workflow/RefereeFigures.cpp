@@ -184,6 +184,16 @@ std::string EventTestJson(const TEventTest& t) {
   return os.str();
 }
 
+std::pair<int, int> PlaceboEventFindings(const TRefereeFigures& f) {
+  int runs = 0, withFinding = 0;
+  for (const TReplicate& r : f.Replicates)
+    if (r.Kind == TReplicateKind::Placebo && r.EventFindings >= 0) {
+      ++runs;
+      withFinding += r.EventFindings > 0;
+    }
+  return {runs, withFinding};
+}
+
 std::string ReplicatesJson(const TRefereeFigures& f) {
   std::ostringstream os;
   os << "{\"null\":";
@@ -191,6 +201,12 @@ std::string ReplicatesJson(const TRefereeFigures& f) {
   os << ",\"placebo\":";
   RankedJson(os, ReplicateReliabilities(f.Replicates, TReplicateKind::Placebo),
              f.ObservedReliability);
+  const auto [runs, withFinding] = PlaceboEventFindings(f);
+  os << ",\"placeboEventTest\":";
+  if (runs == 0)
+    os << "null";
+  else
+    os << "{\"runs\":" << runs << ",\"withFinding\":" << withFinding << '}';
   os << ",\"crossValidation\":";
   const auto rel = ReplicateReliabilities(f.Replicates, TReplicateKind::Fold);
   const auto auc = ReplicateAucs(f.Replicates, TReplicateKind::Fold);
@@ -320,6 +336,9 @@ std::string RefereeText(const TRefereeFigures& f, int topEvents) {
              ReplicateReliabilities(f.Replicates, TReplicateKind::Null), f.ObservedReliability);
   RankedText(os, "Placebo studies, charts replaced by mixes of themselves",
              ReplicateReliabilities(f.Replicates, TReplicateKind::Placebo), f.ObservedReliability);
+  if (const auto [runs, withFinding] = PlaceboEventFindings(f); runs > 0)
+    os << "Event test on the placebo studies: an event at q < 0.05 in " << withFinding << " of "
+       << runs << " runs (about 5 % where the control method is a fair null for the set)\n";
   const auto rel = ReplicateReliabilities(f.Replicates, TReplicateKind::Fold);
   if (!rel.empty())
     os << "Cross-validation (" << f.Request.Folds << " folds x " << f.Request.Repeats
@@ -335,8 +354,8 @@ std::string ShardJson(const std::string& studyJson, const TRefereeFigures& f) {
   const TReplicateRequest& r = f.Request;
   os << "{\"shard\":{\"index\":" << r.Shard << ",\"count\":" << r.ShardCount
      << ",\"request\":{\"nullRuns\":" << r.NullRuns << ",\"placebo\":" << r.PlaceboRuns
-     << ",\"folds\":" << r.Folds << ",\"repeats\":" << r.Repeats << ",\"seed\":\"" << r.Seed
-     << "\"}},\n\"run\":";
+     << ",\"folds\":" << r.Folds << ",\"repeats\":" << r.Repeats
+     << ",\"controlMixes\":" << r.ControlMixes << ",\"seed\":\"" << r.Seed << "\"}},\n\"run\":";
   std::string run = WithRefereeJson(studyJson, f);
   if (!run.empty() && run.back() == '\n') run.pop_back();
   os << run << ",\n\"jobs\":[";
@@ -347,7 +366,9 @@ std::string ShardJson(const std::string& studyJson, const TRefereeFigures& f) {
     JsonNumber(os, j.TestReliability);
     Num(os, ",\"auc\":", j.Auc);
     Num(os, ",\"learnReliability\":", j.LearnReliability);
-    os << ",\"steps\":" << j.Steps << '}';
+    os << ",\"steps\":" << j.Steps;
+    if (j.EventFindings >= 0) os << ",\"eventFindings\":" << j.EventFindings;
+    os << '}';
   }
   os << "]}\n";
   return os.str();
@@ -409,6 +430,7 @@ TMergeResult MergeShards(std::span<const std::pair<std::string, std::string>> fi
       f.Request.PlaceboRuns = static_cast<int>(req.NumberOr("placebo", 0));
       f.Request.Folds = static_cast<int>(req.NumberOr("folds", 0));
       f.Request.Repeats = static_cast<int>(req.NumberOr("repeats", 1));
+      f.Request.ControlMixes = static_cast<int>(req.NumberOr("controlMixes", 0));
       f.ObservedReliability = run->NumberOr("finalTestReliability", 0);
       if (const TJsonValue* checks = run->Find("checks"))
         if (const TJsonValue* cc = checks->Find("controlCheck"))
@@ -432,6 +454,7 @@ TMergeResult MergeShards(std::span<const std::pair<std::string, std::string>> fi
       r.Auc = job.NumberOr("auc", 0.5);
       r.LearnReliability = job.NumberOr("learnReliability", 0);
       r.Steps = static_cast<std::int64_t>(job.NumberOr("steps", 0));
+      r.EventFindings = static_cast<int>(job.NumberOr("eventFindings", -1));
       f.Replicates.push_back(r);
     }
   }

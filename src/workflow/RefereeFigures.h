@@ -79,6 +79,9 @@ std::string EventTestText(const TEventTest& t);
 // "< 1e-300" where the double underflows.
 std::string SmallPText(double p);
 std::string ReplicatesJson(const TRefereeFigures& f);
+// Placebo runs that ran the event test, and those of them with an event at
+// q < 0.05.
+std::pair<int, int> PlaceboEventFindings(const TRefereeFigures& f);
 std::string WarningsJson(const std::vector<std::string>& warnings);
 
 // A study's JSON object (as StudyJson writes it, ending in "}\n") with the

@@ -9,6 +9,7 @@
 #include "astro/TimeScales.h"
 #include "natal/NatalPerson.h"
 #include "neural/Input.h"
+#include "workflow/EventTest.h"
 #include "workflow/OrderedParallel.h"
 #include "workflow/WeightSnapshot.h"
 
@@ -301,6 +302,7 @@ TReplicate TReplicator::RunPlacebo(const TReplicateRequest& r, int index) const 
   const natal::TFactorPlan factorPlan = natal::MakeFactorPlan(model_);
   std::vector<std::vector<std::uint8_t>> yes, no;
   std::vector<unsigned char> testing;
+  std::vector<chartdata::TChartRecord> mixed;  // the run's "real" charts, for the event test
   auto chart = [&](std::int64_t k) -> const chartdata::TChartRecord& {
     return charts_[static_cast<std::size_t>(k)];
   };
@@ -315,6 +317,17 @@ TReplicate TReplicator::RunPlacebo(const TReplicateRequest& r, int index) const 
     natal::TNatalPerson y =
         natal::TNatalPerson::CreateMixed(chart(k[0]), chart(k[1]), chart(k[2]), chart(k[3]),
                                          chart(k[4]), chart(k[5]), eventMoment, 0, 0);
+    if (r.ControlMixes > 0) {
+      chartdata::TChartRecord m = chart(i);  // its name (and event moment) kept
+      m.Year = chart(k[0]).Year;
+      m.Month = chart(k[1]).Month;
+      m.Day = chart(k[2]).Day;
+      m.Time = chart(k[3]).Time;
+      m.Zone = chart(k[4]).Zone;
+      m.Latitude = chart(k[5]).Latitude;
+      m.Longitude = chart(k[5]).Longitude;
+      mixed.push_back(m);
+    }
     natal::TNatalPerson c;
     if (mix_ == TMixChoice::YearMonth) {
       for (auto& x : k) x = random.Below(n);
@@ -341,9 +354,20 @@ TReplicate TReplicator::RunPlacebo(const TReplicateRequest& r, int index) const 
     (testing[i] ? testYes : learnYes).push_back(yes[i].data());
     (testing[i] ? testNo : learnNo).push_back(no[i].data());
   }
-  return FromOutcome(
-      TReplicateKind::Placebo, index,
-      TrainAndTest(events_, learnYes, learnNo, testYes, testNo, plan_, random.Next()));
+  TReplicate rep =
+      FromOutcome(TReplicateKind::Placebo, index,
+                  TrainAndTest(events_, learnYes, learnNo, testYes, testNo, plan_, random.Next()));
+  if (r.ControlMixes > 0) {
+    // From a seed of its own, so that the network's figures stay as they were.
+    TEventTestRequest request;
+    request.Mix = mix_;
+    request.MeanDistance = meanDistance_;
+    request.Mixes = r.ControlMixes;
+    request.Seed = JobSeed(r.Seed, TReplicateKind::Placebo, index) ^ 0x9B05688C2B3E6C1Full;
+    request.Threads = 1;  // the jobs already fill the cores
+    rep.EventFindings = RunEventTest(mixed, model_, {}, request).AtQ(EventTestQ);
+  }
+  return rep;
 }
 
 TReplicate TReplicator::RunFold(const TReplicateRequest& r, int index) const {

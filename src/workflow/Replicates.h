@@ -86,6 +86,9 @@ struct TReplicate {
   double Auc = 0.5;
   double LearnReliability = 0;
   std::int64_t Steps = 0;
+  // Placebo runs with control mixes requested: events at q < 0.05 in the
+  // event test of the run's charts; -1 when not run.
+  int EventFindings = -1;
 };
 
 // What to replicate.
@@ -97,6 +100,9 @@ struct TReplicateRequest {
   int Shard = 0, ShardCount = 1;  // run the jobs whose global index % ShardCount == Shard
   std::uint64_t Seed = 0;
   int Threads = 0;  // 0: one per core
+  // Placebo runs also run the event test on their charts with this many
+  // control mixes (0: not).
+  int ControlMixes = 0;
 };
 
 // Everything the jobs need, taken from a study whose groups are made: the

@@ -99,7 +99,7 @@ std::vector<double> SyntheticZ(int n, int mixes, int plant, bool twoParts, commo
       }
     }
   std::vector<double> z;
-  for (const TRateDifference& d : CompareRates(charts, controls)) z.push_back(d.Z);
+  for (const TRateDifference& d : CompareRates(charts, controls, form)) z.push_back(d.Z);
   return z;
 }
 
@@ -109,12 +109,15 @@ std::vector<double> SyntheticZ(int n, int mixes, int plant, bool twoParts, commo
 // which is the fault this guards against.
 TEST(EventTestCalibration, NullZIsStandardNormalForEveryKindOfEvent) {
   common::TRandom random(20261213);
-  for (const int kind : {0, 1, 2}) {
-    const bool twoParts = kind != 1, grouped = kind == 2;
+  // Kinds: 0 mixed parts, 1 shifted, 2 mixed parts with grouped means,
+  // 3 and 4 the same two with the null's variance of independent parts.
+  for (const int kind : {0, 1, 2, 3, 4}) {
+    const bool twoParts = kind != 1, grouped = kind == 2 || kind == 4;
+    const TVarianceForm form = kind >= 3 ? TVarianceForm::IndependentParts : TVarianceForm::General;
     constexpr int kSets = 400;
     std::array<double, kEvents> sum{}, squares{};
     for (int s = 0; s < kSets; ++s) {
-      const std::vector<double> z = SyntheticZ(300, 8, 0, twoParts, random, grouped);
+      const std::vector<double> z = SyntheticZ(300, 8, 0, twoParts, random, grouped, form);
       for (int e = 0; e < kEvents; ++e) {
         sum[e] += z[e];
         squares[e] += z[e] * z[e];

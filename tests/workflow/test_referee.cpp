@@ -11,6 +11,7 @@
 #include "workflow/ControlCheck.h"
 #include "workflow/Importance.h"
 #include "workflow/JsonReader.h"
+#include "workflow/RefereeFigures.h"
 #include "workflow/Replicates.h"
 #include "workflow/Sha256.h"
 #include "workflow/Study.h"
@@ -177,10 +178,22 @@ TEST(Replicates, UniformChartsAreNotSignificantExceptByPlainTimeShift) {
     const auto s = SmallStudy(charts, SlowModel(), mix, 21);
     const TTestingEvaluation observed = s->EvaluateTestingGroups(21, 1000);
     const TReplicator replicator(*s, TrainPlanOfStudy(*s));
-    const std::vector<TReplicate> all = replicator.Run(Request(40, 40, 0, 1, 23));
+    TReplicateRequest request = Request(40, 40, 0, 1, 23);
+    request.ControlMixes = 3;
+    const std::vector<TReplicate> all = replicator.Run(request);
     const auto nulls = ReplicateReliabilities(all, TReplicateKind::Null);
     const auto placebo = ReplicateReliabilities(all, TReplicateKind::Placebo);
     const std::string warning = PlaceboWarning(placebo, observed.Reliability);
+    // The event test on the placebo runs' charts: every run reports, and it
+    // finds events where the shift drifts out of the set's years.
+    TRefereeFigures figures;
+    figures.Replicates = all;
+    const auto [runs, withFinding] = PlaceboEventFindings(figures);
+    EXPECT_EQ(runs, 40);
+    if (mix == TMixChoice::MixData)
+      EXPECT_GE(withFinding, 30);
+    else
+      EXPECT_LE(withFinding, 6);
     if (mix == TMixChoice::MixData) {
       // The controls' drift is learnt: the placebo shows the method alone
       // reaching about what the study reaches.
@@ -203,12 +216,14 @@ TEST(Replicates, TheSameFiguresForAnyThreadsAndShards) {
   plan.Steps = 800;
   const TReplicator replicator(*s, plan);
   TReplicateRequest request = Request(5, 3, 3, 2, 77);
+  request.ControlMixes = 2;
   auto same = [](const std::vector<TReplicate>& a, const std::vector<TReplicate>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
       if (a[i].Kind != b[i].Kind || a[i].Index != b[i].Index ||
           a[i].TestReliability != b[i].TestReliability || a[i].Auc != b[i].Auc ||
-          a[i].LearnReliability != b[i].LearnReliability || a[i].Steps != b[i].Steps)
+          a[i].LearnReliability != b[i].LearnReliability || a[i].Steps != b[i].Steps ||
+          a[i].EventFindings != b[i].EventFindings)
         return false;
     return true;
   };

@@ -82,7 +82,9 @@ constexpr const char* kUsage =
     "                    charts (no chart keeps its own data together, so no\n"
     "                    astrological signal survives) against controls made the\n"
     "                    same way as the study's; their reliabilities are what\n"
-    "                    the control method alone gives\n"
+    "                    the control method alone gives; each run also runs the\n"
+    "                    event test on its charts (how often it finds an event\n"
+    "                    where none can be)\n"
     "  --folds K         K-fold cross-validation (2..100), a chart and its control\n"
     "                    always in the same fold; --repeats R times (1)\n"
     "  --threads N       worker threads (default: one per core); the figures are\n"
@@ -128,7 +130,8 @@ constexpr const char* kUsage =
     "checks {controlCheck, intervals, importance, eventTest (one object per\n"
     "event, smallest p first: event, text, charts, chartRate, expectedRate, p, q),\n"
     "eventTestSummary}, replicates {null, placebo,\n"
-    "crossValidation} (null when not run; each ranked figure with runs (N),\n"
+    "placeboEventTest {runs, withFinding}, crossValidation} (null when not run;\n"
+    "each ranked figure with runs (N),\n"
     "reached (k), pValue, observed, reliability {mean, sd, min, max} and\n"
     "values) and warnings.\n"
     "\n"
@@ -362,6 +365,7 @@ workflow::TRefereeFigures RefereeChecks(workflow::TStudy& study, const workflow:
   f.Request.ShardCount = a.shardCount;
   f.Request.Seed = a.seed;
   f.Request.Threads = a.threads;
+  f.Request.ControlMixes = a.controlMixes;
   const workflow::TReplicator replicator(study, workflow::TrainPlanOfStudy(study));
   if (replicator.JobCount(f.Request) > 0) {
     ProgressBar bar(io.err, io.errIsTerminal, "Null, placebo and folds");
