@@ -1,9 +1,9 @@
 #include "astro/BirthCheck.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "astro/TimeScales.h"
+#include "common/NumberText.h"
 
 namespace astro {
 namespace {
@@ -18,11 +18,7 @@ bool SexagesimalPartsValid(double value) {
   return minutes < 60 && seconds < 60 - 1e-6;
 }
 
-std::string Number(double x) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.6g", x);
-  return text;
-}
+std::string Number(double x) { return common::General(x, 6); }
 
 std::string Check(const char* what, double value, double limit, bool below) {
   if (!std::isfinite(value)) return std::string(what) + " is not a number";

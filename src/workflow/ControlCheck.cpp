@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
+#include "common/NumberText.h"
 #include "common/Sexagesimal.h"
 #include "natal/Glyphs.h"
 #include "workflow/Study.h"
@@ -49,33 +49,22 @@ const TMarginal kMarginals[] = {
      [](const common::TBirthData& b) { return common::SexToDec(b.Longitude); }},
 };
 
-std::string Percent(double share) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f %%", 100 * share);
-  return text;
-}
+std::string Percent(double share) { return common::Fixed(100 * share, 0) + " %"; }
 
 std::string YearWarning(const TMarginalCheck& m) {
   std::string text = "controls fall outside the set's years:";
-  char part[96];
-  if (m.BelowShare > 0) {
-    std::snprintf(part, sizeof part, " %s before %.0f", Percent(m.BelowShare).c_str(), m.ChartMin);
-    text += part;
-  }
-  if (m.AboveShare > 0) {
-    std::snprintf(part, sizeof part, "%s %s after %.0f", m.BelowShare > 0 ? "," : "",
-                  Percent(m.AboveShare).c_str(), m.ChartMax);
-    text += part;
-  }
+  if (m.BelowShare > 0)
+    text += " " + Percent(m.BelowShare) + " before " + common::Fixed(m.ChartMin, 0);
+  if (m.AboveShare > 0)
+    text += std::string(m.BelowShare > 0 ? "," : "") + " " + Percent(m.AboveShare) + " after " +
+            common::Fixed(m.ChartMax, 0);
   return text + " (slow planets' positions that never occur in the set mark them)";
 }
 
 std::string MarginalWarning(const TMarginalCheck& m) {
-  char text[192];
-  std::snprintf(text, sizeof text,
-                "controls differ from the charts in %s (Kolmogorov-Smirnov D = %.3f, p = %.2g)",
-                m.Name.c_str(), m.D, m.PValue);
-  return text;
+  return "controls differ from the charts in " + m.Name +
+         " (Kolmogorov-Smirnov D = " + common::Fixed(m.D, 3) +
+         ", p = " + common::General(m.PValue, 2) + ")";
 }
 
 }  // namespace

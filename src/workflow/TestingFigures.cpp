@@ -4,10 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <numeric>
 #include <thread>
 #include <vector>
+
+#include "common/NumberText.h"
 
 namespace workflow {
 
@@ -83,14 +84,12 @@ double RocAuc(std::span<const double> yes, std::span<const double> no) {
 
 std::string PValueText(const TRankPValue& p) {
   if (p.Runs < 1) return "p = 1 (no replicates)";
-  char text[128];
   if (p.Reached == 0)
-    std::snprintf(text, sizeof text, p.Value() >= 0.001 ? "p = %.4f (< 1/%d)" : "p = %.2g (< 1/%d)",
-                  p.Value(), p.Runs + 1);
-  else
-    std::snprintf(text, sizeof text, "p = %.4f (%d of %d reached it)", p.Value(), p.Reached,
-                  p.Runs);
-  return text;
+    return "p = " +
+           (p.Value() >= 0.001 ? common::Fixed(p.Value(), 4) : common::General(p.Value(), 2)) +
+           " (< 1/" + std::to_string(p.Runs + 1) + ")";
+  return "p = " + common::Fixed(p.Value(), 4) + " (" + std::to_string(p.Reached) + " of " +
+         std::to_string(p.Runs) + " reached it)";
 }
 
 TRankPValue PermutationPValue(std::span<const double> yes, std::span<const double> no, int shuffles,
