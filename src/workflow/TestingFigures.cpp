@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 #include "common/NumberText.h"
+#include "workflow/OrderedParallel.h"
 
 namespace workflow {
 
@@ -178,16 +178,12 @@ TBootstrapIntervals BootstrapIntervals(std::span<const double> yes, std::span<co
     start.push_back(r);
   }
   end = start;
-  {
-    std::vector<std::thread> pool;
-    for (int k = 1; k < shares; ++k)
-      pool.emplace_back([&, k] {
-        resample(bound[static_cast<std::size_t>(k)], bound[static_cast<std::size_t>(k) + 1],
-                 end[static_cast<std::size_t>(k)]);
-      });
-    resample(bound[0], bound[1], end[0]);
-    for (auto& t : pool) t.join();
-  }
+  RunOrdered(shares, shares,
+             [&](int k) {
+               resample(bound[static_cast<std::size_t>(k)], bound[static_cast<std::size_t>(k) + 1],
+                        end[static_cast<std::size_t>(k)]);
+             },
+             {}, {});
   random = end.back();
   for (int k = 0; k + 1 < shares; ++k) {
     if (end[static_cast<std::size_t>(k)] == start[static_cast<std::size_t>(k) + 1]) continue;
