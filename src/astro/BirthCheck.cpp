@@ -6,10 +6,7 @@
 #include "common/NumberText.h"
 
 namespace astro {
-namespace {
 
-// Minutes and seconds of a sexagesimal value both below 60 (what rounding
-// in binary leaves of 59.99... seconds included).
 bool SexagesimalPartsValid(double value) {
   const double magnitude = std::fabs(value);
   const double fraction = (magnitude - std::floor(magnitude)) * 100;
@@ -17,6 +14,8 @@ bool SexagesimalPartsValid(double value) {
   const double seconds = (fraction - minutes) * 100;
   return minutes < 60 && seconds < 60 - 1e-6;
 }
+
+namespace {
 
 std::string Number(double x) { return common::General(x, 6); }
 

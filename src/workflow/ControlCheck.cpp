@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "common/NumberText.h"
 #include "common/Sexagesimal.h"
@@ -13,9 +14,20 @@ namespace workflow {
 
 namespace {
 
-// Kolmogorov's Q(lambda) = 2 sum (-1)^(j-1) exp(-2 j^2 lambda^2).
+// Kolmogorov's Q(lambda) = 2 sum (-1)^(j-1) exp(-2 j^2 lambda^2). For a
+// small lambda that series needs thousands of terms (at 0.005, two samples
+// of 20000 that hardly differ, 200 terms gave 0.87 instead of 1); below 0.3
+// the equal theta form 1 - sqrt(2 pi) / lambda sum exp(-(2k-1)^2 pi^2 / (8
+// lambda^2)) is used, which converges in a few terms (Numerical Recipes,
+// 3rd ed., 6.14). Both agree to 1e-15 at 0.3.
 double KolmogorovQ(double lambda) {
-  if (lambda < 1e-3) return 1;
+  if (!(lambda > 0)) return 1;
+  if (lambda < 0.3) {
+    const double c = -std::numbers::pi * std::numbers::pi / (8 * lambda * lambda);
+    double theta = 0;
+    for (int k = 1; k <= 6; ++k) theta += std::exp(c * (2 * k - 1) * (2 * k - 1));
+    return std::clamp(1 - std::sqrt(2 * std::numbers::pi) / lambda * theta, 0.0, 1.0);
+  }
   double sum = 0, sign = 1;
   for (int j = 1; j <= 200; ++j) {
     const double term = sign * std::exp(-2.0 * j * j * lambda * lambda);
