@@ -40,7 +40,8 @@ endfunction()
 # kestrova_test(<name> LIBS lib... [GUI] [LABELS label...] [SOURCES file...])
 # One GoogleTest executable; each TEST becomes a CTest test. Without SOURCES
 # it takes every test_*.cpp of the calling folder. GUI tests run inside a
-# QApplication (tests/support/QtTestMain.cpp), offscreen, labelled "gui". KESTROVA_TEST_DATA points
+# QApplication (tests/support/QtTestMain.cpp), offscreen, labelled "gui";
+# the others under the environment's locale (tests/support/UnitTestMain.cpp). KESTROVA_TEST_DATA points
 # at tests/data, KESTROVA_SOURCE_DIR at the source tree.
 function(kestrova_test name)
   cmake_parse_arguments(ARG "GUI" "" "LIBS;LABELS;SOURCES" ${ARGN})
@@ -69,8 +70,8 @@ function(kestrova_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
   else()
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/UnitTestMain.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   endif()
   # Shared test helpers: "support/TempFolder.h" and the like.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

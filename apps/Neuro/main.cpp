@@ -11,6 +11,7 @@
 // the user's config folder (~/.local/share/kestrova, ~/.config/kestrova).
 
 #include <QApplication>
+#include <clocale>
 
 #include "Screenshots.h"
 #include "common/Version.h"
@@ -21,6 +22,9 @@
 int main(int argc, char** argv) {
   if (common::PrintVersionIfAsked(argc, argv, "Neuro")) return 0;
   QApplication app(argc, argv);
+  // QApplication took the user's locale; numbers in files and reports stay
+  // in the C form whatever it is (a guard: the engine does not rely on it).
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Neuro");
   QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));
   QGuiApplication::setDesktopFileName("org.kestrova.Neuro");

@@ -2,6 +2,7 @@
 // "RunQVR --version" prints the version and the commit.
 
 #include <QApplication>
+#include <clocale>
 
 #include "LauncherWindow.h"
 #include "common/Version.h"
@@ -9,6 +10,9 @@
 int main(int argc, char** argv) {
   if (common::PrintVersionIfAsked(argc, argv, "RunQVR")) return 0;
   QApplication app(argc, argv);
+  // QApplication took the user's locale; numbers in files and reports stay
+  // in the C form whatever it is (a guard: the engine does not rely on it).
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Kestrova Analyser");
   QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));
   QGuiApplication::setDesktopFileName("org.kestrova.RunQVR");

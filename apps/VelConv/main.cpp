@@ -3,6 +3,7 @@
 // which prints the version and the commit.
 
 #include <QApplication>
+#include <clocale>
 
 #include "common/Version.h"
 #include "converter/ui/ConverterWindow.h"
@@ -10,6 +11,9 @@
 int main(int argc, char** argv) {
   if (common::PrintVersionIfAsked(argc, argv, "VelConv")) return 0;
   QApplication app(argc, argv);
+  // QApplication took the user's locale; numbers in files and reports stay
+  // in the C form whatever it is (a guard: the engine does not rely on it).
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Vellmar Conertor");
   QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));
   QGuiApplication::setDesktopFileName("org.kestrova.VelConv");

@@ -19,7 +19,7 @@
 // Usage: bench_calibration [--sets N] [--power-sets N] [--mixes M] [--charts N]
 //                          [--mix NAME] [--uniform]
 // (defaults 100, 20, the study's default, 2000, every mix; --uniform: null
-// sets from evenly spread moments). Prints Markdown tables.
+// sets of whole charts at evenly spread moments). Prints Markdown tables.
 
 #include <algorithm>
 #include <cctype>
@@ -56,16 +56,15 @@ TSource Load(const std::string& name, const std::string& file) {
   return {name, s.FCharts};
 }
 
-// 5000 charts at moments spread evenly over 1900..2000 (zone 0) and places
-// spread over the inhabited latitudes: a set on which a time shift inside
-// its span changes nothing, for measuring how often the "no fair null"
-// warning fires where the mix is fair.
-TSource Uniform() {
-  TSource source{"uniform", {}};
-  common::TRandom random(1900);
+// `n` charts at moments spread evenly over 1900..2000 (zone 0) and places
+// spread over the inhabited latitudes, each drawn whole: a set on which a
+// time shift inside its span changes nothing, for measuring how often the
+// "no fair null" warning fires where the mix is fair.
+std::vector<chartdata::TChartRecord> UniformSet(int n, common::TRandom& random) {
   const double t0 = astro::DateToChartTime(1900, 1, 1, 0);
   const double t1 = astro::DateToChartTime(2000, 1, 1, 0);
-  for (int i = 0; i < 5000; ++i) {
+  std::vector<chartdata::TChartRecord> set;
+  for (int i = 0; i < n; ++i) {
     const astro::TCalendarDate d = astro::ChartTimeToDate(t0 + (t1 - t0) * random.Uniform());
     chartdata::TChartRecord c;
     c.Year = static_cast<std::int16_t>(d.Year);
@@ -74,9 +73,10 @@ TSource Uniform() {
     c.Time = d.Time;
     c.Latitude = common::DecToSex(-55 + 125 * random.Uniform());
     c.Longitude = common::DecToSex(-180 + 360 * random.Uniform());
-    source.Charts.push_back(c);
+    c.Name.Assign("Uniform " + std::to_string(i));
+    set.push_back(c);
   }
-  return source;
+  return set;
 }
 
 // One chart whose six parts come from six random charts of the source.
@@ -208,7 +208,6 @@ int main(int argc, char** argv) {
   // --uniform: the null sets from evenly spread moments instead.
   bool uniform = false;
   for (int i = 1; i < argc; ++i) uniform = uniform || std::strcmp(argv[i], "--uniform") == 0;
-  const std::vector<TSource> nullSources = uniform ? std::vector<TSource>{Uniform()} : sources;
   std::printf("Event test calibration: %d charts per set, %d control mixes, %d-event model\n\n", n,
               mixes, full.Count());
 
@@ -226,8 +225,11 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> perEvent(static_cast<std::size_t>(full.Count()));
     long long below05 = 0, below001 = 0;
     for (int s = 0; s < sets; ++s) {
-      const TSource& source = nullSources[static_cast<std::size_t>(s) % nullSources.size()];
-      const auto set = MakeSet(source, n, 0, 0, full, fullPlan, random);
+      const TSource& source = sources[static_cast<std::size_t>(s % 2)];
+      // Uniform: whole charts at evenly spread moments, a set on which a
+      // shift inside the span changes nothing.
+      const auto set =
+          uniform ? UniformSet(n, random) : MakeSet(source, n, 0, 0, full, fullPlan, random);
       const workflow::TEventTest t = Test(set, full, mix, mixes, random.Next());
       fired += t.AtQ(0.05) > 0;
       warned += t.UnfairEvents > 0;
@@ -246,8 +248,8 @@ int main(int argc, char** argv) {
         eventsOff += UniformKsP(v) < 0.01;
       }
     std::printf(
-        "| %s | %d | %d of %d | %s | %s | p = %s | %d of %d | %s |\n", workflow::MixName(mix), sets,
-        fired, sets,
+        "| %s%s | %d | %d of %d | %s | %s | p = %s | %d of %d | %s |\n", workflow::MixName(mix),
+        uniform ? " (uniform sets)" : "", sets, fired, sets,
         common::Fixed(100.0 * below05 / std::max<std::size_t>(pooled.size(), 1), 2).c_str(),
         common::Fixed(100.0 * below001 / std::max<std::size_t>(pooled.size(), 1), 3).c_str(),
         common::General(UniformKsP(pooled), 2).c_str(), eventsOff, eventsTested,

@@ -1,15 +1,12 @@
 #include "astro/BirthCheck.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "astro/TimeScales.h"
+#include "common/NumberText.h"
 
 namespace astro {
-namespace {
 
-// Minutes and seconds of a sexagesimal value both below 60 (what rounding
-// in binary leaves of 59.99... seconds included).
 bool SexagesimalPartsValid(double value) {
   const double magnitude = std::fabs(value);
   const double fraction = (magnitude - std::floor(magnitude)) * 100;
@@ -18,11 +15,9 @@ bool SexagesimalPartsValid(double value) {
   return minutes < 60 && seconds < 60 - 1e-6;
 }
 
-std::string Number(double x) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.6g", x);
-  return text;
-}
+namespace {
+
+std::string Number(double x) { return common::General(x, 6); }
 
 std::string Check(const char* what, double value, double limit, bool below) {
   if (!std::isfinite(value)) return std::string(what) + " is not a number";

@@ -16,6 +16,10 @@ namespace astro {
 // refused. Years -99999..99999 (-1 and 0 are both 1 BC).
 bool DateExists(std::int32_t year, std::int32_t month, std::int32_t day);
 
+// Minutes and seconds of a sexagesimal value (55.4512 is 55° 45' 12") both
+// below 60, what rounding in binary leaves of 59.99... seconds included.
+bool SexagesimalPartsValid(double value);
+
 // The years a chart may have: the range of every chart-file format.
 inline constexpr std::int32_t MinChartYear = -9999;
 inline constexpr std::int32_t MaxChartYear = 9999;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "astro/TimeScales.h"
 #include "common/CodePages.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 
 namespace chartdata {
@@ -43,12 +43,6 @@ bool ReadCoordinate(std::string_view field, char negativeLetter, double& out) {
 double Sane(double x, double limit) {
   if (!std::isfinite(x)) return 0;
   return std::clamp(x, -limit, limit);
-}
-
-std::string Fixed4(double x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f", x);
-  return buf;
 }
 
 }  // namespace
@@ -98,9 +92,7 @@ std::string ChartRecordToDddLine(const TChartRecord& record) {
   const common::TBirthData birth = ComputableBirthData(record);
   const astro::TCalendarDate ut = astro::ChartTimeToDate(astro::ChartUT(birth));
 
-  char timeText[64];
-  std::snprintf(timeText, sizeof timeText, "%6.4f", ut.Time);
-  std::string time = timeText;
+  std::string time = common::Fixed(ut.Time, 4, 6);
   if (const auto point = time.find('.'); point != std::string::npos) time[point] = ':';
 
   std::string line = name + ' ' + std::to_string(ut.Day) + '.' + std::to_string(ut.Month) + '.' +
@@ -108,8 +100,8 @@ std::string ChartRecordToDddLine(const TChartRecord& record) {
   if (record.Latitude != 0 || record.Longitude != 0) {
     const double lat = Sane(record.Latitude, 1e6);
     const double lon = Sane(record.Longitude, 1e6);
-    line += '(' + Fixed4(std::fabs(lat)) + (lat > 0 ? 'N' : 'S') + ',' + Fixed4(std::fabs(lon)) +
-            (lon > 0 ? 'E' : 'W') + ')';
+    line += '(' + common::Fixed(std::fabs(lat), 4) + (lat > 0 ? 'N' : 'S') + ',' +
+            common::Fixed(std::fabs(lon), 4) + (lon > 0 ? 'E' : 'W') + ')';
   }
   return line;
 }

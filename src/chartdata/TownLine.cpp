@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/BirthCheck.h"
 #include "chartdata/ZoneHistory.h"
 #include "common/Strings.h"
 
@@ -56,7 +57,8 @@ bool ParseCoordinate(std::string_view word, double& value) {
   const std::size_t letter = word.find_first_of("NSEWnsew");
   if (letter == std::string_view::npos) {
     double v = 0;
-    if (!common::StrToReal(word, v) || !std::isfinite(v)) return false;
+    if (!common::StrToReal(word, v) || !std::isfinite(v) || !astro::SexagesimalPartsValid(v))
+      return false;
     value = v;
     return true;
   }
@@ -81,9 +83,8 @@ bool FindTimeLine(const std::vector<std::string>& timeLines, std::string_view ke
                   std::string& value) {
   const std::string wanted = std::string(key) + "=";
   for (const std::string& line : timeLines) {
-    const std::size_t at = line.find(wanted);
-    if (at == std::string::npos) continue;
-    value = line.substr(at + wanted.size());
+    if (!line.starts_with(wanted)) continue;
+    value = line.substr(wanted.size());
     return true;
   }
   return false;

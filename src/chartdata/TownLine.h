@@ -37,11 +37,11 @@ struct TTownInfo {
 std::string TownDisplayName(std::string_view line);
 
 // One coordinate word (55N4500, 37W35, -12.3045); false when it does not
-// parse or its minutes or seconds exceed 59.
+// parse or its minutes or seconds exceed 59 (in the plain number too).
 bool ParseCoordinate(std::string_view word, double& value);
 
-// The text after "KEY=" in the first time line that contains it; false when
-// no line does.
+// The text after "KEY=" in the first time line that starts with it (a line
+// "XTIME1=..." is no line of TIME1); false when no line does.
 bool FindTimeLine(const std::vector<std::string>& timeLines, std::string_view key,
                   std::string& value);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "astro/TimeScales.h"
+#include "common/NumberText.h"
 #include "common/Sexagesimal.h"
 #include "common/Strings.h"
 
@@ -245,9 +246,8 @@ double ZoneHistoryEnd(std::string_view endDate) {
 
 std::string ZoneText(double zone, int kind) {
   if (!std::isfinite(zone) || std::fabs(zone) >= 1e9) return "not defined";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%8.4f%c ", std::fabs(zone), zone >= 0 ? 'E' : 'W');
-  return std::string(buf) + std::string(ZoneKindName(kind));
+  return common::Fixed(std::fabs(zone), 4, 8) + (zone >= 0 ? "E " : "W ") +
+         std::string(ZoneKindName(kind));
 }
 
 std::string ZoneClockText(double zone) {

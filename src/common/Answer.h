@@ -4,10 +4,10 @@
 // it as "no answer", never as the number (JSON writes null).
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "common/BirthData.h"
+#include "common/NumberText.h"
 
 namespace common {
 
@@ -17,13 +17,12 @@ inline constexpr const char* NoAnswerText = "no answer";
 // (NaN, infinities, values beyond the mark's magnitude).
 inline bool IsNoAnswer(double x) { return !std::isfinite(x) || std::fabs(x) >= NotComputed; }
 
-// `format` (one double conversion, "%.2f") applied to scale * x, or
+// scale * x with `decimals` digits after the point, right-aligned in
+// `width` characters (printf's "%*.*f", whatever the locale), or
 // NoAnswerText when x is no answer.
-inline std::string AnswerText(double x, const char* format, double scale = 1) {
+inline std::string AnswerText(double x, int decimals, double scale = 1, int width = 0) {
   if (IsNoAnswer(x) || IsNoAnswer(scale * x)) return NoAnswerText;
-  char text[64];
-  std::snprintf(text, sizeof text, format, scale * x);
-  return text;
+  return Fixed(scale * x, decimals, width);
 }
 
 }  // namespace common

@@ -25,6 +25,13 @@ std::string Fixed(double x, int decimals) {
   return Format(x, std::chars_format::fixed, std::clamp(decimals, 0, 30));
 }
 
+std::string Fixed(double x, int decimals, int width) {
+  std::string text = Fixed(x, decimals);
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
 std::string General(double x, int significant) {
   return Format(x, std::chars_format::general, std::clamp(significant, 1, 30));
 }

@@ -12,6 +12,9 @@ namespace common {
 // printf's "%.*f": fixed notation with `decimals` digits after the point
 // (0..30), correctly rounded; "inf", "-inf", "nan" for non-finite values.
 std::string Fixed(double x, int decimals);
+// printf's "%*.*f": Fixed(x, decimals) right-aligned with spaces in `width`
+// characters; a longer text is kept whole.
+std::string Fixed(double x, int decimals, int width);
 // printf's "%.*g": `significant` digits (1..30), fixed or scientific by the
 // same rule, trailing zeros removed.
 std::string General(double x, int significant);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/NumberText.h"
+
 namespace common {
 
 CharSet MakeCharSet(std::string_view chars) {
@@ -129,19 +131,7 @@ bool StrToReal(std::string_view s, double& value) {
 
 std::string LongToStr(std::int64_t n) { return std::to_string(n); }
 
-std::string RealToStr(double x, int width, int decimals) {
-  decimals = std::clamp(decimals, 0, 30);
-  char buffer[400];
-  std::string text;
-  const auto [ptr, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
-  if (ec == std::errc()) {
-    text.assign(buffer, ptr);
-  } else {
-    text = std::to_string(x);  // beyond the buffer: values near the double limit
-  }
-  return LeftPad(text, ' ', width);
-}
+std::string RealToStr(double x, int width, int decimals) { return Fixed(x, decimals, width); }
 
 std::string CharStr(char c, int n) {
   return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string();

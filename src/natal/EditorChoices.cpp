@@ -1,11 +1,10 @@
 // The editor's choices checked against their controls, and set from the
 // words of the command line.
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
+#include "common/NumberText.h"
 #include "natal/EditorRules.h"
 
 namespace natal {
@@ -16,15 +15,6 @@ std::string Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return std::string(s);
-}
-
-bool ReadNumber(std::string_view text, double& out) {
-  const std::string s = Trimmed(text);
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(s.c_str(), &end);
-  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 std::string Num(double x) {
@@ -84,10 +74,10 @@ bool ReadSet(std::string_view text, TEvSet& out) {
     const std::size_t dash = item.find('-', 1);
     double lo = 0, hi = 0;
     if (dash == std::string::npos) {
-      if (!ReadNumber(item, lo)) return false;
+      if (!common::ParseNumber(item, lo)) return false;
       hi = lo;
-    } else if (!ReadNumber(std::string_view(item).substr(0, dash), lo) ||
-               !ReadNumber(std::string_view(item).substr(dash + 1), hi)) {
+    } else if (!common::ParseNumber(std::string_view(item).substr(0, dash), lo) ||
+               !common::ParseNumber(std::string_view(item).substr(dash + 1), hi)) {
       return false;
     }
     if (lo != std::floor(lo) || hi != std::floor(hi) || lo < 0 || hi >= TEvSet::Size || lo > hi)
@@ -157,7 +147,7 @@ std::string SetChoiceFromText(TEditorChoices& choices, TEditorMemory& memory, st
       return {};
     case TEditorControlKind::Number: {
       double v = 0;
-      if (!ReadNumber(word, v)) v = NAN;
+      if (!common::ParseNumber(word, v)) v = NAN;
       std::string error = CheckValue(*c, v);
       if (error.empty()) choices.Values[std::string(key)] = v;
       return error;

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
 #include "common/Angles.h"
 #include "common/BirthData.h"
+#include "common/NumberText.h"
 #include "natal/EditorRules.h"
 #include "natal/Generator.h"
 
@@ -432,9 +432,8 @@ struct TSignatureVisitor {
   }
   void Byte(std::string_view name, std::uint8_t& v) { Put(name, &v, 1); }
   void Double(std::string_view name, double& v) {
-    char text[40];
-    const int n = std::snprintf(text, sizeof text, "%.17g", v);
-    Put(name, text, static_cast<std::size_t>(n));
+    const std::string text = common::General(v, 17);
+    Put(name, text.data(), text.size());
   }
   void Set(std::string_view name, TEvSet& s) { Put(name, s.Bits.data(), s.Bits.size()); }
   void Flags(std::string_view name, TEvSet& s, int) { Set(name, s); }

@@ -1,10 +1,10 @@
 #include "natal/NatalPerson.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "astro/TimeScales.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 #include "natal/Evaluation.h"
 
@@ -153,9 +153,7 @@ void TNatalPerson::ShiftBirthTime(double range, common::TRandom& random) {
 }
 
 std::string TNatalPerson::Describe() const {
-  char number[64];
-  std::snprintf(number, sizeof number, "%.2f", 100 * Output);
-  std::string text = Name.Str() + "  W=" + number + " points";
+  std::string text = Name.Str() + "  W=" + common::Fixed(100 * Output, 2) + " points";
   if (Corrections != 0) text += "  (" + std::to_string(Corrections) + " corrections)";
   return text;
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "common/AtomicFile.h"
+#include "common/NumberText.h"
 #include "neural/NeuroNet.h"
 
 namespace neural {
@@ -199,7 +200,7 @@ TNetStatus TNeuroNet::LoadNeurons(TByteReader& in, const std::string& fileName) 
         if (c.Active == 1 && !(std::fabs(c.Weight) <= MaxStoredWeight)) {
           return TNetStatus::Fail(TNetErrorCode::DamagedFile,
                                   where + "connection " + std::to_string(s + 1) +
-                                      " has the weight " + std::to_string(c.Weight) +
+                                      " has the weight " + common::Fixed(c.Weight, 6) +
                                       ", not a number of magnitude at most 1e9");
         }
         if (c.Active == 1 && !ValidSource(layer, c)) {

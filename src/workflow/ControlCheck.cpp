@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
+#include <numbers>
 
+#include "common/NumberText.h"
 #include "common/Sexagesimal.h"
 #include "natal/Glyphs.h"
 #include "workflow/Study.h"
@@ -13,9 +14,20 @@ namespace workflow {
 
 namespace {
 
-// Kolmogorov's Q(lambda) = 2 sum (-1)^(j-1) exp(-2 j^2 lambda^2).
+// Kolmogorov's Q(lambda) = 2 sum (-1)^(j-1) exp(-2 j^2 lambda^2). For a
+// small lambda that series needs thousands of terms (at 0.005, two samples
+// of 20000 that hardly differ, 200 terms gave 0.87 instead of 1); below 0.3
+// the equal theta form 1 - sqrt(2 pi) / lambda sum exp(-(2k-1)^2 pi^2 / (8
+// lambda^2)) is used, which converges in a few terms (Numerical Recipes,
+// 3rd ed., 6.14). Both agree to 1e-15 at 0.3.
 double KolmogorovQ(double lambda) {
-  if (lambda < 1e-3) return 1;
+  if (!(lambda > 0)) return 1;
+  if (lambda < 0.3) {
+    const double c = -std::numbers::pi * std::numbers::pi / (8 * lambda * lambda);
+    double theta = 0;
+    for (int k = 1; k <= 6; ++k) theta += std::exp(c * (2 * k - 1) * (2 * k - 1));
+    return std::clamp(1 - std::sqrt(2 * std::numbers::pi) / lambda * theta, 0.0, 1.0);
+  }
   double sum = 0, sign = 1;
   for (int j = 1; j <= 200; ++j) {
     const double term = sign * std::exp(-2.0 * j * j * lambda * lambda);
@@ -49,33 +61,22 @@ const TMarginal kMarginals[] = {
      [](const common::TBirthData& b) { return common::SexToDec(b.Longitude); }},
 };
 
-std::string Percent(double share) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f %%", 100 * share);
-  return text;
-}
+std::string Percent(double share) { return common::Fixed(100 * share, 0) + " %"; }
 
 std::string YearWarning(const TMarginalCheck& m) {
   std::string text = "controls fall outside the set's years:";
-  char part[96];
-  if (m.BelowShare > 0) {
-    std::snprintf(part, sizeof part, " %s before %.0f", Percent(m.BelowShare).c_str(), m.ChartMin);
-    text += part;
-  }
-  if (m.AboveShare > 0) {
-    std::snprintf(part, sizeof part, "%s %s after %.0f", m.BelowShare > 0 ? "," : "",
-                  Percent(m.AboveShare).c_str(), m.ChartMax);
-    text += part;
-  }
+  if (m.BelowShare > 0)
+    text += " " + Percent(m.BelowShare) + " before " + common::Fixed(m.ChartMin, 0);
+  if (m.AboveShare > 0)
+    text += std::string(m.BelowShare > 0 ? "," : "") + " " + Percent(m.AboveShare) + " after " +
+            common::Fixed(m.ChartMax, 0);
   return text + " (slow planets' positions that never occur in the set mark them)";
 }
 
 std::string MarginalWarning(const TMarginalCheck& m) {
-  char text[192];
-  std::snprintf(text, sizeof text,
-                "controls differ from the charts in %s (Kolmogorov-Smirnov D = %.3f, p = %.2g)",
-                m.Name.c_str(), m.D, m.PValue);
-  return text;
+  return "controls differ from the charts in " + m.Name +
+         " (Kolmogorov-Smirnov D = " + common::Fixed(m.D, 3) +
+         ", p = " + common::General(m.PValue, 2) + ")";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "workflow/JsonReader.h"
 
-#include <cstdlib>
+#include "common/NumberText.h"
 
 namespace workflow {
 
@@ -181,9 +181,7 @@ class TParser {
       ++pos_;
     if (pos_ == start) return Fail("a value");
     const std::string digits(text_.substr(start, pos_ - start));
-    char* end = nullptr;
-    v.Number = std::strtod(digits.c_str(), &end);
-    if (end != digits.c_str() + digits.size()) {
+    if (!common::ParseNumber(digits, v.Number)) {
       pos_ = start;
       return Fail("a number");
     }

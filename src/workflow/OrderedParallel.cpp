@@ -49,6 +49,19 @@ int RunOrdered(int count, int threads, const std::function<void(int)>& work,
   };
 
   std::vector<std::thread> pool;
+  // Stops and joins the helpers however this function is left: a throwing
+  // before(i) or commit(i), or a thread that cannot be started, reaches the
+  // caller instead of ending the process (a joinable std::thread's
+  // destructor calls std::terminate).
+  struct StopAndJoin {
+    std::atomic<bool>& stop;
+    std::vector<std::thread>& pool;
+    ~StopAndJoin() {
+      stop.store(true);
+      for (auto& t : pool)
+        if (t.joinable()) t.join();
+    }
+  } stopAndJoin{stop, pool};
   pool.reserve(static_cast<std::size_t>(threads - 1));
   for (int t = 1; t < threads; ++t)
     pool.emplace_back([&] {

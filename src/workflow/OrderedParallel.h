@@ -17,7 +17,8 @@ namespace workflow {
 // before(i) returning false stops the run: no item from i on is committed
 // (items already under way finish and are dropped). work(i) must touch only
 // what belongs to item i. Returns the number of items committed. An
-// exception thrown by work(i) is rethrown here after every thread stopped.
+// exception thrown by work(i), before(i) or commit(i) is rethrown here after
+// every thread stopped.
 int RunOrdered(int count, int threads, const std::function<void(int)>& work,
                const std::function<bool(int)>& before, const std::function<void(int)>& commit);
 

@@ -17,11 +17,7 @@ namespace {
 using common::JsonNumber;
 using common::JsonString;
 
-std::string Fixed(double x, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-  return buf;
-}
+using common::Fixed;
 
 void Num(std::ostream& os, const char* before, double x) {
   os << before;
@@ -306,9 +302,10 @@ std::string RefereeText(const TRefereeFigures& f, int topEvents) {
   for (const TMarginalCheck& m : c.Marginals) {
     char line[200];
     std::snprintf(line, sizeof line,
-                  "  %-12s D %.3f  p %-8.2g controls outside the charts' range: %.1f %% below, "
-                  "%.1f %% above\n",
-                  m.Name.c_str(), m.D, m.PValue, 100 * m.BelowShare, 100 * m.AboveShare);
+                  "  %-12s D %s  p %-8s controls outside the charts' range: %s %% below, "
+                  "%s %% above\n",
+                  m.Name.c_str(), Fixed(m.D, 3).c_str(), common::General(m.PValue, 2).c_str(),
+                  Fixed(100 * m.BelowShare, 1).c_str(), Fixed(100 * m.AboveShare, 1).c_str());
     os << line;
   }
   if (!c.Events.empty()) {

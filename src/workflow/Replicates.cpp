@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
 #include "astro/TimeScales.h"
+#include "common/NumberText.h"
 #include "natal/NatalPerson.h"
 #include "neural/Input.h"
 #include "workflow/EventTest.h"
@@ -433,14 +433,13 @@ std::string PlaceboWarning(std::span<const double> placebo, double observed) {
   if (s.Count < 2) return {};
   const double se = s.Sd / std::sqrt(static_cast<double>(s.Count));
   if (!(s.Mean > 1 && s.Mean > 3 * se)) return {};
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "the controls differ from the charts by construction: placebo studies, whose "
-                "charts are mixes that hold no astrological signal, reach a testing reliability of "
-                "%.1f %% on average (%d runs, %.1f to %.1f %%) against the same kind of controls; "
-                "the study's %.1f %% must be judged against that, not against 0",
-                s.Mean, s.Count, s.Min, s.Max, observed);
-  return text;
+  using common::Fixed;
+  return "the controls differ from the charts by construction: placebo studies, whose charts are "
+         "mixes that hold no astrological signal, reach a testing reliability of " +
+         Fixed(s.Mean, 1) + " % on average (" + std::to_string(s.Count) + " runs, " +
+         Fixed(s.Min, 1) + " to " + Fixed(s.Max, 1) +
+         " %) against the same kind of controls; the study's " + Fixed(observed, 1) +
+         " % must be judged against that, not against 0";
 }
 
 }  // namespace workflow

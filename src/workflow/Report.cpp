@@ -30,15 +30,10 @@ void JsonList(std::ostream& os, const common::TVelDoubleList& list) {
   os << ']';
 }
 
-std::string Fixed(double x, int decimals) {
-  if (common::IsNoAnswer(x)) return common::NoAnswerText;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-  return buf;
-}
+std::string Fixed(double x, int decimals) { return common::AnswerText(x, decimals); }
 
 std::string Percent41(double fraction) {
-  const std::string number = common::AnswerText(fraction, "%4.1f", 100);
+  const std::string number = common::AnswerText(fraction, 1, 100, 4);
   return common::IsNoAnswer(100 * fraction) ? number : number + "%";
 }
 
@@ -182,7 +177,7 @@ std::string SpanText(const TStudy& study) {
   ForEachSpanPoint(study, [&](const std::string& moment, double, double w) {
     text += moment + "  " +
             (common::IsNoAnswer(w) ? std::string(common::NoAnswerText)
-                                   : common::AnswerText(w, "%.2f", 100) + " points") +
+                                   : common::AnswerText(w, 2, 100) + " points") +
             "\n";
   });
   return text;

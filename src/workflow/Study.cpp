@@ -1,7 +1,6 @@
 #include "workflow/Study.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "astro/Houses.h"
 #include "astro/SwissBridge.h"
 #include "astro/TimeScales.h"
+#include "common/NumberText.h"
 #include "neural/Limits.h"
 #include "workflow/OrderedParallel.h"
 
@@ -21,9 +21,8 @@ std::uint64_t ClockSeed() {
 
 namespace {
 std::string FinishedMessage(const char* what, double percent) {
-  char number[64];
-  std::snprintf(number, sizeof number, "%5.1f", percent);
-  return std::string("The learning process is finished.The ") + what + " is " + number + "%";
+  return std::string("The learning process is finished.The ") + what + " is " +
+         common::Fixed(percent, 1, 5) + "%";
 }
 }  // namespace
 
@@ -132,10 +131,9 @@ bool TStudy::HiddenCountEnabled() const {
 
 std::string TStudy::ChartStatusText() const {
   if (FCharts.empty()) return "0 Charts";
-  char text[160];
-  std::snprintf(text, sizeof text, "%d Charts <T>=%.2f days Min=%.2f", ChartCount(),
-                FMeanDistance / astro::OneDay, FMinDistance / astro::OneDay);
-  return text;
+  return std::to_string(ChartCount()) +
+         " Charts <T>=" + common::Fixed(FMeanDistance / astro::OneDay, 2) +
+         " days Min=" + common::Fixed(FMinDistance / astro::OneDay, 2);
 }
 
 std::string TStudy::EventsText() const { return std::to_string(EventCount()) + " Events"; }

@@ -73,7 +73,7 @@ std::vector<std::string> TStudy::AnalysisLines() const {
     const double answer = FAnalysisWeights.Items(static_cast<int>(i));
     lines.push_back(line + (common::IsNoAnswer(answer)
                                 ? std::string(common::NoAnswerText)
-                                : common::AnswerText(answer, "%.2f", 100) + " points"));
+                                : common::AnswerText(answer, 2, 100) + " points"));
   }
   return lines;
 }

@@ -23,7 +23,7 @@ namespace {
 
 std::string ReliabilityText(const char* label, double fraction) {
   if (common::IsNoAnswer(100 * fraction)) return std::string(label) + common::NoAnswerText;
-  return label + common::AnswerText(fraction, "%4.1f", 100) + "%";
+  return label + common::AnswerText(fraction, 1, 100, 4) + "%";
 }
 
 // Clears FLearning however the run ends.
@@ -231,7 +231,7 @@ void TStudy::UpdateReliability() {
 std::string TStudy::AverageText(TGroup group) const {
   const double average = GroupAverage(group);
   if (common::IsNoAnswer(100 * average)) return std::string("Av \"YES\"=") + common::NoAnswerText;
-  return "Av \"YES\"=" + common::AnswerText(average, "%.2f", 100) + " points";
+  return "Av \"YES\"=" + common::AnswerText(average, 2, 100) + " points";
 }
 
 std::string TStudy::LearningReliabilityText() const {

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "common/AtomicFile.h"
 #include "common/Hash.h"
+#include "common/NumberText.h"
 #include "natal/EventText.h"
 #include "natal/ModelFile.h"
 #include "neural/Input.h"
@@ -18,11 +18,7 @@ namespace workflow {
 
 namespace {
 
-std::string Weight9(double w) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%9.5f", w);
-  return text;
-}
+std::string Weight9(double w) { return common::Fixed(w, 5, 9); }
 
 TNetFileResult Fail(std::string message) { return {false, std::move(message)}; }
 

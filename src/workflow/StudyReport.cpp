@@ -2,23 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "common/AtomicFile.h"
 #include "common/CodePages.h"
+#include "common/NumberText.h"
 #include "workflow/Sha256.h"
 
 namespace workflow {
 
 namespace {
 
-std::string Fixed(double x, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-  return buf;
-}
+using common::Fixed;
 
 std::string Html(const std::string& text) {
   std::string out;
@@ -342,9 +338,8 @@ void Checks(std::ostream& os, const TRefereeFigures& f) {
      << " controls on what the mixing should keep (two-sample Kolmogorov-Smirnov).</p>\n<table>\n";
   Row(os, {"", "D", "p", "charts' range", "controls below", "controls above"}, true);
   for (const TMarginalCheck& m : c.Marginals) {
-    char p[32];
-    std::snprintf(p, sizeof p, "%.2g", m.PValue);
-    Row(os, {m.Name, Fixed(m.D, 3), p, Fixed(m.ChartMin, 1) + " to " + Fixed(m.ChartMax, 1),
+    Row(os, {m.Name, Fixed(m.D, 3), common::General(m.PValue, 2),
+             Fixed(m.ChartMin, 1) + " to " + Fixed(m.ChartMax, 1),
              Fixed(100 * m.BelowShare, 1) + " %", Fixed(100 * m.AboveShare, 1) + " %"});
   }
   os << "</table>\n<p>Events whose frequency differs most between charts and controls (a real "

@@ -4,10 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <numeric>
-#include <thread>
 #include <vector>
+
+#include "common/NumberText.h"
+#include "workflow/OrderedParallel.h"
 
 namespace workflow {
 
@@ -83,14 +84,12 @@ double RocAuc(std::span<const double> yes, std::span<const double> no) {
 
 std::string PValueText(const TRankPValue& p) {
   if (p.Runs < 1) return "p = 1 (no replicates)";
-  char text[128];
   if (p.Reached == 0)
-    std::snprintf(text, sizeof text, p.Value() >= 0.001 ? "p = %.4f (< 1/%d)" : "p = %.2g (< 1/%d)",
-                  p.Value(), p.Runs + 1);
-  else
-    std::snprintf(text, sizeof text, "p = %.4f (%d of %d reached it)", p.Value(), p.Reached,
-                  p.Runs);
-  return text;
+    return "p = " +
+           (p.Value() >= 0.001 ? common::Fixed(p.Value(), 4) : common::General(p.Value(), 2)) +
+           " (< 1/" + std::to_string(p.Runs + 1) + ")";
+  return "p = " + common::Fixed(p.Value(), 4) + " (" + std::to_string(p.Reached) + " of " +
+         std::to_string(p.Runs) + " reached it)";
 }
 
 TRankPValue PermutationPValue(std::span<const double> yes, std::span<const double> no, int shuffles,
@@ -179,16 +178,12 @@ TBootstrapIntervals BootstrapIntervals(std::span<const double> yes, std::span<co
     start.push_back(r);
   }
   end = start;
-  {
-    std::vector<std::thread> pool;
-    for (int k = 1; k < shares; ++k)
-      pool.emplace_back([&, k] {
-        resample(bound[static_cast<std::size_t>(k)], bound[static_cast<std::size_t>(k) + 1],
-                 end[static_cast<std::size_t>(k)]);
-      });
-    resample(bound[0], bound[1], end[0]);
-    for (auto& t : pool) t.join();
-  }
+  RunOrdered(shares, shares,
+             [&](int k) {
+               resample(bound[static_cast<std::size_t>(k)], bound[static_cast<std::size_t>(k) + 1],
+                        end[static_cast<std::size_t>(k)]);
+             },
+             {}, {});
   random = end.back();
   for (int k = 0; k + 1 < shares; ++k) {
     if (end[static_cast<std::size_t>(k)] == start[static_cast<std::size_t>(k) + 1]) continue;

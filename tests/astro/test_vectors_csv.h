@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/NumberText.h"
+
 namespace astro_test {
 
 struct CsvRow {
@@ -22,7 +24,11 @@ struct CsvRow {
     EXPECT_NE(it, Fields.end()) << "no column " << name;
     return it == Fields.end() ? empty : it->second;
   }
-  double Num(const std::string& name) const { return std::strtod(Text(name).c_str(), nullptr); }
+  double Num(const std::string& name) const {
+    double v = 0;
+    EXPECT_TRUE(common::ParseNumber(Text(name), v)) << name << " \"" << Text(name) << "\"";
+    return v;
+  }
   bool Has(const std::string& name) const {
     const auto it = Fields.find(name);
     return it != Fields.end() && !it->second.empty();

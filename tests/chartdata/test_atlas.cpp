@@ -78,6 +78,29 @@ TEST(ZoneHistory, LocalTimeInGapsAndOverlaps) {
   EXPECT_EQ(local(10, 22, 2.5).OtherZone, 0.0);
   EXPECT_EQ(local(10, 22, 3.5).Result, TLocalZone::Status::Ok);
   EXPECT_EQ(local(10, 22, 3.5).Zone, 0.0);
+  // The exact instants: at 02:00 GMT the clocks went to 03:00 BST, so 02:00
+  // never showed and 03:00 is summer time; at 03:00 BST they went back to
+  // 02:00 GMT, so 02:00 showed twice and 03:00 once, in winter time.
+  const struct {
+    int month, day;
+    double hours;
+    TLocalZone::Status result;
+    double zone;
+  } instants[] = {
+      {4, 16, 2 - 1.0 / 3600, TLocalZone::Status::Ok, 0.0},
+      {4, 16, 2.0, TLocalZone::Status::Gap, 1.0},
+      {4, 16, 3.0, TLocalZone::Status::Ok, 1.0},
+      {10, 22, 2 - 1.0 / 3600, TLocalZone::Status::Ok, 1.0},
+      {10, 22, 2.0, TLocalZone::Status::Overlap, 1.0},
+      {10, 22, 3 - 1.0 / 3600, TLocalZone::Status::Overlap, 1.0},
+      {10, 22, 3.0, TLocalZone::Status::Ok, 0.0},
+  };
+  for (const auto& c : instants) {
+    SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day) + " " +
+                 std::to_string(std::lround(c.hours * 3600)) + " s");
+    EXPECT_EQ(local(c.month, c.day, c.hours).Result, c.result);
+    EXPECT_EQ(local(c.month, c.day, c.hours).Zone, c.zone);
+  }
   // Without the instants the whole-date rule answers for the day's noon.
   const TLocalZone noonRule =
       ZoneOfLocalTime(entries, "", astro::DateToChartTime(1950, 4, 16, 1.5), 0);
@@ -116,10 +139,13 @@ TEST(TownLine, FieldsCoordinatesAndZones) {
   EXPECT_EQ(t.Longitude, 1e10);
   EXPECT_EQ(t.Zone, 1e10);
 
-  // Not coordinates: 75 minutes, a latitude beyond the pole, a longitude
-  // past 180 degrees, a decimal number far off the globe.
-  for (const char* line : {"Bad 55N7500 37E3500@TIME1@*", "Bad 95N0000 37E3500@TIME1@*",
-                           "Bad 55N4500 181E0000@TIME1@*", "Bad 2E00 1e300 37.35"}) {
+  // Not coordinates: 75 or 60 minutes, 60 seconds (lettered or a plain
+  // sexagesimal number), a latitude beyond the pole, a longitude past 180
+  // degrees, a decimal number far off the globe.
+  for (const char* line :
+       {"Bad 55N7500 37E3500@TIME1@*", "Bad 55N6000 37E3500@TIME1@*", "Bad 55N4560 37E3500@TIME1@*",
+        "Bad 2E00 -12.6000 37E35", "Bad 2E00 55.45 37.3060", "Bad 95N0000 37E3500@TIME1@*",
+        "Bad 55N4500 181E0000@TIME1@*", "Bad 2E00 1e300 37.35"}) {
     t = ParseTownLine(line, time, 0);
     EXPECT_EQ(t.Latitude, 1e10) << line;
     EXPECT_EQ(t.Longitude, 1e10) << line;
@@ -127,6 +153,30 @@ TEST(TownLine, FieldsCoordinatesAndZones) {
   t = ParseTownLine("Lost 55N4500 37E3500@TIME9@*", time, 0);
   EXPECT_TRUE(t.ZoneUnknown);
   EXPECT_EQ(t.Zone, 1e10);
+}
+
+// A zone's key counts only at the start of a time line: "XTIME1=" and
+// "TIME1.AT=" are other keys, and so is "TIME1" inside another line's text.
+TEST(TownLine, TimeLineKeyOnlyAtTheLineStart) {
+  const std::vector<std::string> time = {"XTIME1=1E00ST", "TIME1.AT=3600",
+                                         "TIME2=2E00ST TIME1=5E00ST", "TIME1=3E00ST",
+                                         "TIME1=4E00ST"};
+  struct Case {
+    const char* key;
+    bool found;
+    const char* value;
+  };
+  const Case cases[] = {{"TIME1", true, "3E00ST"},
+                        {"TIME1.AT", true, "3600"},
+                        {"TIME2", true, "2E00ST TIME1=5E00ST"},
+                        {"TIME3", false, ""},
+                        {"IME1", false, ""}};
+  for (const Case& c : cases) {
+    std::string value;
+    EXPECT_EQ(FindTimeLine(time, c.key, value), c.found) << c.key;
+    EXPECT_EQ(value, c.value) << c.key;
+  }
+  EXPECT_DOUBLE_EQ(ParseTownLine("Moscow 55N4500 37E3500@TIME1@*", time, 0).Zone, 3.0);
 }
 
 // A small atlas file: two regions of one country with [$COUNTRY= headers,

@@ -23,6 +23,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -823,6 +825,77 @@ TEST(DataDialog, AddToDbNeverDropsUnreadRecords) {
   const chartdata::TChartFileContents back = chartdata::ReadChartFile(clean);
   ASSERT_EQ(back.Records.size(), 2u);
   EXPECT_EQ(back.Records[1].Name.Str(), "New");
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's numbers never follow the process locale: with LC_NUMERIC set
+// to a decimal-comma locale and no guard (the programs set it back to "C"
+// after QApplication, this test does not), the Vellmar Dos writer still
+// writes "12:3015" and "52.1830N", and "Add to DB" on a readable file leaves
+// every record readable.
+TEST(DataDialog, VellmarDosFileUnderADecimalCommaLocale) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
+  struct Restore {
+    std::string name;
+    ~Restore() { std::setlocale(LC_NUMERIC, name.c_str()); }
+  } restore{saved};
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  ASSERT_STREQ(probe, "0,5");  // the C library does follow the locale now
+
+  TempFolder folder;
+  const std::string file = folder.File("charts.ddd");
+  std::vector<chartdata::TChartRecord> charts;
+  for (const char* name : {"First", "Second", "Third"}) {
+    charts.push_back(PossibleChart(name));
+    charts.back().Time = 12.3015;
+    charts.back().Latitude = 52.1830;
+    charts.back().Longitude = -13.2415;
+  }
+  ASSERT_TRUE(chartdata::WriteChartFile(charts, file).Ok());
+  EXPECT_NE(TempFolder::Read(file).find("17.5.1990.12:3015(52.1830N,13.2415W)"), std::string::npos)
+      << TempFolder::Read(file);
+
+  TDATA_DLG dialog("Locale", false, true, true);
+  dialog.NameEdit->setText("Typed");
+  dialog.YearEdit->setValue(2001);
+  dialog.MonthEdit->setValue(3);
+  dialog.DayEdit->setValue(4);
+  dialog.TimeEdit->setTime(QTime(6, 7, 8));
+  dialog.GreenEdit->setTime(QTime(0, 0));
+  dialog.LatDeg->setValue(48);
+  dialog.LatMin->setValue(8);
+  dialog.LatSec->setValue(12);
+  dialog.LongDeg->setValue(11);
+  dialog.LongMin->setValue(34);
+  dialog.LongSec->setValue(56);
+  dialog.OpenChartFile(QString::fromStdString(file));
+  ASSERT_EQ(dialog.Records->count(), 3);
+  ASSERT_TRUE(dialog.AddToDb());
+
+  const chartdata::TChartFileContents back = chartdata::ReadChartFile(file);
+  EXPECT_TRUE(back.Unread.empty()) << TempFolder::Read(file);
+  ASSERT_EQ(back.Records.size(), 4u) << TempFolder::Read(file);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(back.Records[i].Name.Str());
+    EXPECT_EQ(back.Records[i].Name.Str(), charts[i].Name.Str());
+    EXPECT_DOUBLE_EQ(back.Records[i].Time, 12.3015);
+    EXPECT_DOUBLE_EQ(back.Records[i].Latitude, 52.1830);
+    EXPECT_DOUBLE_EQ(back.Records[i].Longitude, -13.2415);
+  }
+  const chartdata::TChartRecord& typed = back.Records[3];
+  EXPECT_EQ(typed.Name.Str(), "Typed");
+  EXPECT_EQ(typed.Year, 2001);
+  EXPECT_EQ(typed.Month, 3);
+  EXPECT_EQ(typed.Day, 4);
+  EXPECT_DOUBLE_EQ(typed.Time, 6.0708);
+  EXPECT_DOUBLE_EQ(typed.Latitude, 48.0812);
+  EXPECT_DOUBLE_EQ(typed.Longitude, 11.3456);
 }
 
 }  // namespace

@@ -8,8 +8,16 @@
 #include "../workflow/StudyFixtures.h"
 #include "CliTestSupport.h"
 #include "commands/Command.h"
+#include "common/NumberText.h"
 
 namespace {
+
+// The number at the start of `text` ("51.23 points").
+double Leading(std::string_view text) {
+  double v = 0;
+  EXPECT_TRUE(common::ParseNumber(text.substr(0, text.find(' ')), v)) << text;
+  return v;
+}
 
 using namespace workflow::testing;
 
@@ -51,7 +59,7 @@ TEST(AnalyzeCommand, SavedNetworkAnswersEveryChart) {
     const auto at = line.find("  WEIGHT=");
     ASSERT_NE(at, std::string::npos) << line;
     ASSERT_EQ(line.substr(line.size() - 7), " points");
-    points.push_back(std::stod(line.substr(at + 9)));
+    points.push_back(Leading(std::string_view(line).substr(at + 9)));
   }
   ASSERT_EQ(points.size(), 6u);
   EXPECT_EQ(text.out.rfind("Москва  WEIGHT=", 0), 0u);
@@ -131,7 +139,7 @@ TEST(AnalyzeCommand, SpanGivesOneAnswerPerEvenlySpacedMoment) {
   const CliRun month = with({"--from", "2024-03-01 00:00", "--to", "2024-03-29 00:00"});
   std::vector<double> points;
   for (const std::string& line : Lines(month.out))
-    points.push_back(std::stod(line.substr(line.find("  ") + 2)));
+    points.push_back(Leading(std::string_view(line).substr(line.find("  ") + 2)));
   ASSERT_EQ(points.size(), 10u);
   EXPECT_GT(*std::max_element(points.begin(), points.end()) -
                 *std::min_element(points.begin(), points.end()),

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/Json.h"
+#include "common/NumberText.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ TEST(Json, NumbersRoundTripAndNonFiniteIsNull) {
   for (double v : values) {
     std::ostringstream os;
     common::JsonNumber(os, v);
-    EXPECT_EQ(std::stod(os.str()), v) << os.str();
+    double back = 0;
+    EXPECT_TRUE(common::ParseNumber(os.str(), back)) << os.str();
+    EXPECT_EQ(back, v) << os.str();
   }
   for (double v : {std::nan(""), std::numeric_limits<double>::infinity()}) {
     std::ostringstream os;

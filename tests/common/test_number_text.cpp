@@ -3,15 +3,33 @@
 #include <clocale>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "common/NumberText.h"
 
 namespace {
 
+// Sets LC_NUMERIC for one test and puts the previous one back.
+class NumericLocale {
+ public:
+  explicit NumericLocale(const char* name) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    saved_ = old ? old : "C";
+    ok_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+  }
+  ~NumericLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+  bool Ok() const { return ok_; }
+
+ private:
+  std::string saved_;
+  bool ok_ = false;
+};
+
 // The texts printf gives in the C locale, for values where rounding is
 // delicate (ties that are not exact in binary, negative zero, large and
 // small magnitudes).
 TEST(NumberText, FormatsLikePrintfInTheCLocale) {
+  const NumericLocale c("C");
   const double values[] = {0.0,  -0.0, 0.125,       0.375, 2.5,     -2.5,   1.005, 123.456,
                            1e-7, 1e21, -98765.4321, 51.23, 0.04999, 99.995, 1e300, 5e-324};
   for (const double x : values) {
@@ -23,6 +41,10 @@ TEST(NumberText, FormatsLikePrintfInTheCLocale) {
       EXPECT_EQ(common::General(x, d == 0 ? 1 : d), buffer) << x << " %." << d << "g";
       std::snprintf(buffer, sizeof buffer, "%.*e", d, x);
       EXPECT_EQ(common::Scientific(x, d), buffer) << x << " %." << d << "e";
+      for (int width : {0, 8, 12}) {
+        std::snprintf(buffer, sizeof buffer, "%*.*f", width, d, x);
+        EXPECT_EQ(common::Fixed(x, d, width), buffer) << x << " %" << width << "." << d << "f";
+      }
     }
   }
   EXPECT_EQ(common::Fixed(std::numeric_limits<double>::infinity(), 2), "inf");
@@ -50,15 +72,14 @@ TEST(NumberText, ParsesPlainAndScientificNumbersOnly) {
 
 // The whole point: a decimal-comma locale changes nothing.
 TEST(NumberText, IgnoresTheProcessLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
+  const NumericLocale german("de_DE.UTF-8");
+  if (!german.Ok()) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
   double v = 0;
   EXPECT_TRUE(common::ParseNumber("52.31", v));
   EXPECT_EQ(v, 52.31);
   EXPECT_EQ(common::Fixed(52.31, 4), "52.3100");
   EXPECT_EQ(common::General(0.000123, 3), "0.000123");
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(common::Fixed(-2.5, 1, 6), "  -2.5");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 #include <cstdio>
 
 #include "LauncherWindow.h"
@@ -26,6 +27,7 @@ bool Save(QWidget& w, const QString& path) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // as the programs do
   if (argc != 2) {
     std::fprintf(stderr, "usage: converter_screenshots OUTPUT_FOLDER\n");
     return 2;

@@ -20,6 +20,7 @@
 #include "astro/TimeScales.h"
 #include "chartdata/ChartRecord.h"
 #include "common/Angles.h"
+#include "common/NumberText.h"
 #include "common/Sexagesimal.h"
 #include "natal/NatalPerson.h"
 
@@ -63,8 +64,7 @@ std::vector<TQuake> Quakes() {
     TQuake q{};
     if (std::sscanf(f[0].c_str(), "%d-%d-%d", &q.y, &q.mo, &q.d) != 3) continue;
     if (std::sscanf(f[1].c_str(), "%d:%d:%d", &q.h, &q.mi, &q.s) != 3) continue;
-    q.lat = std::stod(f[2]);
-    q.lon = std::stod(f[3]);
+    if (!common::ParseNumber(f[2], q.lat) || !common::ParseNumber(f[3], q.lon)) continue;
     if (std::fabs(q.lat) > 60) continue;
     out.push_back(q);
   }

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <clocale>
 
 namespace {
 
@@ -61,6 +62,7 @@ class ModalWatchdog : public QObject {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // as the programs do
   ::testing::InitGoogleTest(&argc, argv);
   ModalWatchdog watchdog;
   return RUN_ALL_TESTS();

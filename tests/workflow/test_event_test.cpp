@@ -72,7 +72,7 @@ std::array<std::uint8_t, kEvents> Factors(int a, int b, common::TRandom& random)
 // With `grouped` the controls' means are taken over the charts that share
 // a part's value.
 std::vector<double> SyntheticZ(int n, int mixes, int plant, bool twoParts, common::TRandom& random,
-                               bool grouped = false) {
+                               bool grouped = false, TVarianceForm form = TVarianceForm::General) {
   std::vector<int> a(static_cast<std::size_t>(n)), b(static_cast<std::size_t>(n));
   TFactorTally charts(n, kEvents, 1), controls(n, kEvents, twoParts ? 2 : 1);
   for (int i = 0; i < n; ++i) {

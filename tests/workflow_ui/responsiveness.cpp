@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 #include <ctime>
 
@@ -69,6 +70,7 @@ TRun WindowRun(workflow_ui::TForm1& form, std::int64_t steps, int& timerTicks) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");  // as the programs do
   const std::int64_t steps = argc > 1 ? std::atoll(argv[1]) : 200000;
   const QString folder = QString::fromLocal8Bit(common::ProgramFolder().c_str());
 

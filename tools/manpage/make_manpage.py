@@ -64,6 +64,8 @@ def run(program, *args):
 def escape(line):
     """One line of help text as literal roff text."""
     line = line.replace("\\", "\\e").replace("-", "\\-")
+    # Letters beyond ASCII (the help names umlauts) as roff's Unicode escapes.
+    line = "".join(c if ord(c) < 128 else f"\\[u{ord(c):04X}]" for c in line)
     if line.startswith((".", "'")):
         line = "\\&" + line
     return line

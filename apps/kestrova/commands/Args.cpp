@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/AtomicFile.h"
+#include "common/NumberText.h"
 
 namespace cli {
 
@@ -77,10 +78,8 @@ long long Args::Int(const std::string& name, long long fallback, long long min, 
 double Args::Double(const std::string& name, double fallback) {
   auto v = Value(name);
   if (!v) return fallback;
-  errno = 0;
-  char* end = nullptr;
-  double d = std::strtod(v->c_str(), &end);
-  if (v->empty() || *end != '\0' || errno != 0) {
+  double d = 0;
+  if (!common::ParseNumber(*v, d)) {
     if (error_.empty()) error_ = "--" + name + " expects a number, got \"" + *v + "\"";
     return fallback;
   }

@@ -1,7 +1,6 @@
 // kestrova atlas PLACE [--date YYYY-MM-DD] [--json]: towns of the atlas with
 // their coordinates and the zone in force on a date.
 
-#include <cstdio>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "Args.h"
 #include "Command.h"
+#include "MomentArgs.h"
 #include "astro/TimeScales.h"
 #include "chartdata/Atlas.h"
 #include "chartdata/AtlasNames.h"
@@ -16,6 +16,7 @@
 #include "common/CodePages.h"
 #include "common/Folders.h"
 #include "common/Json.h"
+#include "common/NumberText.h"
 #include "common/Sexagesimal.h"
 #include "common/Strings.h"
 
@@ -69,8 +70,11 @@ constexpr const char* kUsage =
 constexpr const char* kName = "kestrova atlas: ";
 
 bool ParseDate(const std::string& text, int& y, int& m, int& d) {
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &extra) != 3) return false;
+  const std::vector<long long> date = SplitNumbers(text, '-');
+  if (date.size() != 3) return false;
+  y = static_cast<int>(date[0]);
+  m = static_cast<int>(date[1]);
+  d = static_cast<int>(date[2]);
   if (y < -4000 || y > 8000 || m < 1 || m > 12 || d < 1 || d > 31) return false;
   const astro::TCalendarDate back = astro::ChartTimeToDate(astro::DateToChartTime(y, m, d, 12));
   return back.Month == m && back.Day == d;
@@ -84,11 +88,7 @@ std::string Trim(std::string s) {
 
 bool Known(double x) { return x != 1e10; }
 
-std::string Degrees(double sexagesimal) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.5f", common::SexToDec(sexagesimal));
-  return buf;
-}
+std::string Degrees(double sexagesimal) { return common::Fixed(common::SexToDec(sexagesimal), 5); }
 
 void PrintJson(std::ostream& out, const std::vector<chartdata::TTownMatch>& towns) {
   out << "[";

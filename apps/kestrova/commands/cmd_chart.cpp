@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "astro/TimeScales.h"
 #include "chartdata/ChartFileLoader.h"
 #include "common/CodePages.h"
+#include "common/NumberText.h"
 #include "common/Sexagesimal.h"
 
 namespace cli {
@@ -131,9 +131,7 @@ void PrintChartJson(std::ostream& out, const astro::TAstroChart& c, astro::Pluto
 
 std::string Fixed(double x, int decimals) {
   if (x == astro::NotComputed || !std::isfinite(x)) return "-";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-  return buf;
+  return common::Fixed(x, decimals);
 }
 
 void PrintChartTable(std::ostream& out, const astro::TAstroChart& c) {

@@ -16,6 +16,7 @@
 #include "common/CodePages.h"
 #include "common/Folders.h"
 #include "common/Json.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 
 namespace cli {
@@ -51,11 +52,7 @@ constexpr const char* kUsage =
     "be (or no chart has the category asked for), 2 on bad usage or when the\n"
     "file is not a chart file or cannot be opened.\n";
 
-std::string Fixed4(double x) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.4f", x);
-  return buf;
-}
+std::string Fixed4(double x) { return common::Fixed(x, 4); }
 
 // Text of a record for display: 1251 bytes to UTF-8, line ends and tabs
 // (which would break the columns) as spaces.

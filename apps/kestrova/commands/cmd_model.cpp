@@ -3,7 +3,6 @@
 // list of a model file, from the command line (kestrova model add: see
 // cmd_model_add.cpp).
 
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -12,6 +11,7 @@
 #include "Args.h"
 #include "Command.h"
 #include "common/Json.h"
+#include "common/NumberText.h"
 #include "natal/EvList.h"
 #include "natal/EventText.h"
 #include "natal/Generator.h"
@@ -57,12 +57,6 @@ constexpr const char* kUsage =
     "usage or a file that does not exist or cannot be read.\n";
 
 std::string Usage() { return kUsage + ModelAddUsage(); }
-
-std::string Number(double x, const char* format) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, x);
-  return buf;
-}
 
 int Generate(Args& args, CommandIo& io) {
   if (args.Positional().size() > 1) {
@@ -127,9 +121,9 @@ int List(Args& args, CommandIo& io) {
     if (json) {
       io.out << (i ? ",\n " : "\n ") << "{\"index\": " << i << ", \"text\": ";
       JsonString(io.out, text);
-      io.out << ", \"weight\": " << Number(e.Weight, "%.17g") << "}";
+      io.out << ", \"weight\": " << common::General(e.Weight, 17) << "}";
     } else {
-      io.out << i << '\t' << text << '\t' << Number(e.Weight, "%.2f") << '\n';
+      io.out << i << '\t' << text << '\t' << common::Fixed(e.Weight, 2) << '\n';
     }
   }
   if (json) io.out << (model.Count() ? "\n]\n" : "]\n");

@@ -17,6 +17,7 @@
 #include "common/CodePages.h"
 #include "common/Folders.h"
 #include "common/Latin.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 
 namespace chartdata_ui {
@@ -36,7 +37,8 @@ Remembered& Memory() {
 }
 
 QString Coordinate(double v, char positive, char negative) {
-  return QString::asprintf("%8.4f%c", v < 0 ? -v : v, v >= 0 ? positive : negative);
+  return QString::fromStdString(common::Fixed(v < 0 ? -v : v, 4, 8) +
+                                (v >= 0 ? positive : negative));
 }
 
 }  // namespace

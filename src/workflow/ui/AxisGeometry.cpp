@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "common/NumberText.h"
 
 namespace workflow_ui {
 
@@ -16,9 +17,7 @@ constexpr double kMaxLabels = 1000;
 constexpr int kMaxMinorTicks = 39;
 
 std::string LabelText(double v, const std::string& unit) {
-  char number[64];
-  std::snprintf(number, sizeof number, "%g", v);
-  std::string text = number + unit;
+  std::string text = common::General(v, 6) + unit;
   if (text.size() > kMaxLabelLength) text.resize(kMaxLabelLength);
   return text;
 }

@@ -1,20 +1,16 @@
 #include "workflow/ui/ReliabilityGeometry.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/BirthData.h"
+#include "common/NumberText.h"
 #include "workflow/ui/PlotLayout.h"
 
 namespace workflow_ui {
 
 namespace {
 
-std::string Percent(const char* label, double v) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%s%.2f%%", label, v);
-  return text;
-}
+std::string Percent(const char* label, double v) { return label + common::Fixed(v, 2) + "%"; }
 
 }  // namespace
 

@@ -134,7 +134,8 @@ void TWNeuroWeights::FormShow() {
   for (int i = 0; i < events; ++i) {
     const common::TDoubleAndString& item = inputWeights_.Items(i);
     summaryGrid_->setItem(i + 1, 0, EngineTextItem(item.Text));
-    summaryGrid_->setItem(i + 1, 1, new QTableWidgetItem(QString::asprintf("%.2f", item.Value)));
+    summaryGrid_->setItem(
+        i + 1, 1, new QTableWidgetItem(QString::fromStdString(common::Fixed(item.Value, 2))));
   }
 
   hiddenList_->blockSignals(true);
@@ -173,7 +174,8 @@ void TWNeuroWeights::FillImportance() {
     auto* text = new QTableWidgetItem(QString::fromStdString(r.Text));
     text->setFont(GlyphFont());
     importanceGrid_->setItem(i + 1, 0, text);
-    importanceGrid_->setItem(i + 1, 1, new QTableWidgetItem(QString::asprintf("%.4f", r.AucDrop)));
+    importanceGrid_->setItem(
+        i + 1, 1, new QTableWidgetItem(QString::fromStdString(common::Fixed(r.AucDrop, 4))));
     const auto found = byEvent.find(r.Event);
     if (found == byEvent.end()) continue;
     const workflow::TEventTestRow& e = *found->second;
