@@ -58,6 +58,9 @@ TEST_F(RefereeCommand, BadOptionsGiveOneLine) {
       {{"--preset", "fast"}, "--preset expects careful"},
       {{"--shard", "1/2", "--null-runs", "2", "--report", "r.html"},
        "--report cannot be written by one shard"},
+      {{"--patience", "5"}, "--patience steers the early stop only"},
+      {{"--validation-percent", "30"}, "--validation-percent steers the early stop only"},
+      {{"--early-stop", "none", "--patience", "5"}, "--patience steers the early stop only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -68,6 +71,19 @@ TEST_F(RefereeCommand, BadOptionsGiveOneLine) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // Shares drawn from the clock's seed could never be merged.
+  std::vector<std::string> unseeded = Base({"--shard", "1/2", "--null-runs", "2"});
+  const auto seed = std::find(unseeded.begin(), unseeded.end(), "--seed");
+  unseeded.erase(seed, seed + 2);
+  const CliRun r = Kestrova(unseeded);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("--shard needs --seed N"), std::string::npos) << r.err;
+  // The early stop's own options are taken with it, and with the preset.
+  for (const auto& [option, value] :
+       {std::pair{"--early-stop", "validation"}, std::pair{"--preset", "careful"}}) {
+    const CliRun ok = Kestrova(Base({option, value, "--patience", "3", "--steps", "200"}));
+    EXPECT_EQ(ok.code, 0) << option << ": " << ok.err;
   }
 }
 
@@ -143,8 +159,10 @@ TEST_F(RefereeCommand, ReportIsOneSelfContainedPage) {
   for (const char* outside : {"<script", "src=", "href=", "@import", "url("})
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 
+  // An unwritable report is refused before the study runs.
   const CliRun failed = Kestrova(Base({"--report", dir.File("no such folder/r.html")}));
-  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_EQ(failed.out, "");
   EXPECT_NE(failed.err.find("no such folder/r.html"), std::string::npos) << failed.err;
 }
 

@@ -22,6 +22,7 @@
 #include "natal/EventText.h"
 #include "natal/Glyphs.h"
 #include "natal/NatalPerson.h"
+#include "natal/PhaseTable.h"
 #include "workflow/OrderedParallel.h"
 
 namespace cli {
@@ -128,9 +129,22 @@ int RunFactors(const std::vector<std::string>& argv, CommandIo& io) {
     io.err << "kestrova factors: model file \"" << *modelFile << "\" " << problem << "\n";
     return 2;
   }
+  if (const auto out = args.Value("out")) {
+    if (const std::string problem = OutputProblem(*out, {*chartsFile, *modelFile});
+        !problem.empty()) {
+      io.err << "kestrova factors: --out " << problem << "\n";
+      return 2;
+    }
+  }
   natal::TEvList model;
   if (const natal::TEvFileResult r = model.LoadFromFile(*modelFile); !r) {
     io.err << "kestrova factors: " << r.Message << "\n";
+    return 2;
+  }
+  if (const std::string refusal =
+          natal::PhaseTableRefusal(model, natal::ProgramPhaseTableProblem());
+      !refusal.empty()) {
+    io.err << "kestrova factors: " << *modelFile << ": " << refusal << "\n";
     return 2;
   }
 
