@@ -164,6 +164,20 @@ TEST(CommandFaults, PipesAndDevicesAreRefusedWithoutWaiting) {
   }
 }
 
+// A damaged chart file asked for a category says it is damaged, not only
+// that the category has no chart.
+TEST(CommandFaults, ADamagedFileIsNamedBeforeAnEmptyCategory) {
+  ScratchDir dir;
+  WriteCharts(dir.File("db.qnt"), RandomCharts(3, 5, 1));
+  const std::string whole = ReadAll(dir.File("db.qnt"));
+  WriteAll(dir.File("db.qnt"), whole.substr(0, whole.size() / 3 + 7));
+  const CliRun r = Kestrova({"charts", dir.File("db.qnt"), "--category", "MU"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("no chart of the category"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("record cut short"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("records could not be read"), std::string::npos) << r.err;
+}
+
 // A model that did not load whole is not rewritten: its unread sections,
 // its comments and the rest would be lost.
 TEST(CommandFaults, ADamagedModelIsNotRewritten) {
