@@ -19,7 +19,7 @@
 #include "workflow/ui/NetworkDialogs.h"
 
 int main(int argc, char** argv) {
-  if (common::PrintVersionIfAsked(argc, argv, "Neuro")) return 0;
+  if (const int code = common::PrintVersionIfAsked(argc, argv, "Neuro"); code >= 0) return code;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Neuro");
   QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));

@@ -7,7 +7,7 @@
 #include "common/Version.h"
 
 int main(int argc, char** argv) {
-  if (common::PrintVersionIfAsked(argc, argv, "RunQVR")) return 0;
+  if (const int code = common::PrintVersionIfAsked(argc, argv, "RunQVR"); code >= 0) return code;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kestrova Analyser");
   QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));

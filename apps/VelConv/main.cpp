@@ -8,7 +8,7 @@
 #include "converter/ui/ConverterWindow.h"
 
 int main(int argc, char** argv) {
-  if (common::PrintVersionIfAsked(argc, argv, "VelConv")) return 0;
+  if (const int code = common::PrintVersionIfAsked(argc, argv, "VelConv"); code >= 0) return code;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vellmar Conertor");
   QApplication::setApplicationVersion(QString::fromUtf8(common::VersionNumber()));

@@ -87,6 +87,10 @@ TEST(CommandFaults, AnOutputThatCannotBeWrittenIsNeverSuccess) {
           << r.err;
     }
   }
+  // The version line is shorter than 100 bytes: only a full disk stops it.
+  const CliRun version = KestrovaToFullDisk({"--version"}, 0);
+  EXPECT_EQ(version.code, 2);
+  EXPECT_NE(version.err.find("kestrova --version: cannot write"), std::string::npos) << version.err;
 }
 
 TEST(CommandFaults, ConvertLeavesAnOutputAloneWhenItReadNothing) {
