@@ -178,3 +178,68 @@ TEST_F(RefereeCommand, CarefulPresetStopsOnValidationAndNamesTheKeptStep) {
 }
 
 }  // namespace
+
+// Each job of the run must be in exactly one share, the one its index
+// belongs to: a duplicated, removed or renumbered job is refused by merge.
+TEST_F(RefereeCommand, MergeChecksEveryJobOnce) {
+  std::string share[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto part = Kestrova(Base({"--null-runs", "4", "--shard", std::to_string(i + 1) + "/2"}));
+    ASSERT_EQ(part.code, 0) << part.err;
+    share[i] = part.out;
+  }
+  const std::string job0 = "{\"kind\":\"null\",\"index\":0,";
+  const std::size_t at = share[0].find(job0);
+  ASSERT_NE(at, std::string::npos) << share[0];
+  const std::size_t end = share[0].find('}', at) + 1;
+  const std::string line = share[0].substr(at, end - at);
+  const auto withJob0 = [&](const std::string& replacement) {
+    std::string s = share[0];
+    s.replace(at, end - at, replacement);
+    return s;
+  };
+  const auto renumbered = [&](const char* index) {
+    std::string l = line;
+    l.replace(l.find("\"index\":0"), 9, std::string("\"index\":") + index);
+    return withJob0(l);
+  };
+  const struct {
+    const char* what;
+    std::string first;
+    const char* says;
+  } cases[] = {
+      {"duplicated", withJob0(line + ",\n" + line), "null job 0 is there twice"},
+      {"removed", std::string(share[0]).erase(at, end + 2 - at),  // the job and its ",\n"
+       "the shares hold 3 of the run's 4 jobs"},
+      {"under another share's index", renumbered("1"), "null job 1 does not belong to share 1"},
+      {"beyond the run", renumbered("4"), "index 4 is not one of the run's 4 null jobs"},
+      {"an index of 1e300", renumbered("1e300"), "is not one of the run's 4 null jobs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir.File("a.json"), c.first);
+    WriteFile(dir.File("b.json"), share[1]);
+    const CliRun r = Kestrova({"merge", dir.File("a.json"), dir.File("b.json")});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// Folds or placebo runs with an empty group are left out of every figure
+// and counted, never averaged in as reliability 0 and AUC 0.5.
+TEST_F(RefereeCommand, RunsWithAnEmptyGroupAreDroppedAndCounted) {
+  // 60 pairs in 100 folds: 40 folds test nobody.
+  const CliRun json = Kestrova(Base({"--folds", "100", "--json"}));
+  ASSERT_EQ(json.code, 0) << json.err;
+  const std::size_t cv = json.out.find("\"crossValidation\":");
+  ASSERT_NE(cv, std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"dropped\":40}", cv), std::string::npos) << json.out.substr(cv);
+  const std::size_t values = json.out.find("\"values\":[", cv);
+  const std::size_t close = json.out.find(']', values);
+  EXPECT_EQ(std::count(json.out.begin() + static_cast<long>(values),
+                       json.out.begin() + static_cast<long>(close), ','),
+            59);
+  const CliRun text = Kestrova(Base({"--folds", "100"}));
+  EXPECT_NE(text.out.find("(40 runs left out: a group of theirs was empty)"), std::string::npos)
+      << text.out;
+}
