@@ -68,12 +68,23 @@ constexpr const char* kUsage =
 
 constexpr const char* kName = "kestrova atlas: ";
 
-bool ParseDate(const std::string& text, int& y, int& m, int& d) {
+// The years whose zone the atlas can give.
+constexpr int kFirstAtlasYear = -4000, kLastAtlasYear = 8000;
+
+// Empty when `text` is a date of the atlas's span; otherwise why not.
+std::string ParseDate(const std::string& text, int& y, int& m, int& d) {
   char extra = 0;
-  if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &extra) != 3) return false;
-  if (y < -4000 || y > 8000 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &extra) != 3 || m < 1 || m > 12 ||
+      d < 1 || d > 31)
+    return "is not a date YYYY-MM-DD";
+  if (y < kFirstAtlasYear || y > kLastAtlasYear)
+    return "is outside the years " + std::to_string(kFirstAtlasYear) + " to " +
+           std::to_string(kLastAtlasYear) + " the atlas covers";
   const astro::TCalendarDate back = astro::ChartTimeToDate(astro::DateToChartTime(y, m, d, 12));
-  return back.Month == m && back.Day == d;
+  if (back.Month != m || back.Day != d)
+    return "is no date: day " + std::to_string(d) + " does not exist in month " +
+           std::to_string(m) + " of " + std::to_string(y);
+  return {};
 }
 
 std::string Trim(std::string s) {
@@ -152,8 +163,8 @@ int RunAtlas(const std::vector<std::string>& argv, CommandIo& io) {
   }
   int y = 0, m = 0, d = 0;
   if (const auto date = args.Value("date")) {
-    if (!ParseDate(*date, y, m, d)) {
-      io.err << kName << "--date \"" << *date << "\" is not a date YYYY-MM-DD\n";
+    if (const std::string problem = ParseDate(*date, y, m, d); !problem.empty()) {
+      io.err << kName << "--date \"" << *date << "\" " << problem << "\n";
       return 2;
     }
   } else {
