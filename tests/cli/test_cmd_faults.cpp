@@ -144,7 +144,7 @@ TEST(CommandFaults, PipesAndDevicesAreRefusedWithoutWaiting) {
   ScratchDir dir;
   WriteCharts(dir.File("c.qnt"), RandomCharts(30, 4, 1));
   ASSERT_TRUE(SignModel(astro::ObjMoon).SaveToFile(dir.File("m.HYP")));
-  for (const char* pipe : {"f.tsj", "net.NN1", "net.NN2"})
+  for (const char* pipe : {"f.tsj", "net.NN1", "net.NN2", "TOWNS.NDX"})
     ASSERT_EQ(::mkfifo(dir.File(pipe).c_str(), 0600), 0) << pipe;
   std::filesystem::create_symlink("/dev/zero", dir.File("zero.qnt"));
   const std::string f = dir.File("f.tsj");
@@ -158,6 +158,7 @@ TEST(CommandFaults, PipesAndDevicesAreRefusedWithoutWaiting) {
       {{"factors", "--charts", f, "--model", dir.File("m.HYP")}, "a pipe"},
       {{"study", "--charts", f, "--model", dir.File("m.HYP"), "--seed", "1"}, "a pipe"},
       {{"analyze", "--net", dir.File("net"), "--charts", dir.File("c.qnt")}, "a pipe"},
+      {{"atlas", "Bern", "--atlas", dir.Path()}, "TOWNS.NDX is a pipe"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -215,6 +216,29 @@ TEST(CommandFaults, ADamagedModelIsNotRewritten) {
   const CliRun sound =
       Kestrova({"model", "add", dir.File("whole.HYP"), "--page", "phases", "--planets", "2"});
   EXPECT_EQ(sound.code, 0) << sound.err;
+}
+
+// Two saves of one pair at once take turns: the pair on disk is one save's
+// two files, which analyze accepts.
+TEST(CommandFaults, SavesAtOnceLeaveOnePair) {
+  ScratchDir dir;
+  WriteCharts(dir.File("c.qnt"), RandomCharts(30, 8, 1));
+  ASSERT_TRUE(SignModel(astro::ObjMoon).SaveToFile(dir.File("moon.HYP")));
+  ASSERT_TRUE(SignModel(astro::ObjSun).SaveToFile(dir.File("sun.HYP")));
+  std::vector<std::thread> studies;
+  int codes[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i)
+    studies.emplace_back([&, i] {
+      codes[i] = Kestrova({"study", "--charts", dir.File("c.qnt"), "--model",
+                           dir.File(i == 0 ? "moon.HYP" : "sun.HYP"), "--steps", "300", "--seed",
+                           "3", "--save", dir.File("cc")})
+                     .code;
+    });
+  for (std::thread& t : studies) t.join();
+  EXPECT_EQ(codes[0], 0);
+  EXPECT_EQ(codes[1], 0);
+  const CliRun r = Kestrova({"analyze", "--net", dir.File("cc"), "--charts", dir.File("c.qnt")});
+  EXPECT_EQ(r.code, 0) << r.err;
 }
 
 // Two additions to one model at once take turns: no call's events are lost.

@@ -179,7 +179,14 @@ int RunAtlas(const std::vector<std::string>& argv, CommandIo& io) {
   std::string folder = common::DataFolder();
   if (const auto atlas = args.Value("atlas")) folder = common::AddBackslash(*atlas);
   if (!chartdata::AtlasPresent(folder)) {
-    io.err << kName << "no atlas in " << folder << " (TOWNS.NDX and TOWNS.ND are needed)\n";
+    // Name a file that is there but no regular file (a folder, a pipe).
+    std::string which;
+    for (const std::string_view name : {chartdata::AtlasIndexFile, chartdata::AtlasTownFile})
+      if (const std::string p = NotAFile(folder + std::string(name));
+          which.empty() && !p.empty() && p != "does not exist")
+        which = ": " + std::string(name) + " " + p;
+    io.err << kName << "no atlas in " << folder << " (TOWNS.NDX and TOWNS.ND are needed)" << which
+           << "\n";
     return 2;
   }
   const chartdata::TAtlasIndex index =
