@@ -52,8 +52,9 @@ constexpr const char* kUsage =
     "                 instead of standard output\n"
     "  --json         an array of {\"Name\", \"factors\": [0 or 1, ...]} instead of CSV\n"
     "\n"
-    "Exit code: 0 on success, 1 when the output cannot be written or some\n"
-    "records could not be read, 2 on bad usage or an unreadable input file.\n";
+    "Exit code: 0 on success, 1 when writing the output failed or some\n"
+    "records could not be read, 2 on bad usage, an unreadable input file,\n"
+    "or an --out that cannot be written or names an input (checked first).\n";
 
 void CsvField(std::ostream& os, const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {

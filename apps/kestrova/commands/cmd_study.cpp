@@ -91,7 +91,8 @@ constexpr const char* kUsage =
     "                    the same for any number\n"
     "  --shard I/N       run only share I of N of the null, placebo and fold runs\n"
     "                    and print that share's JSON; `kestrova merge` combines\n"
-    "                    the N shares into the result of one whole run\n"
+    "                    the N shares into the result of one whole run; every\n"
+    "                    share needs the same --seed\n"
     "  --report FILE.html  write the study report: one self-contained page\n"
     "  --json            one JSON object instead of text\n"
     "\n"
@@ -168,8 +169,11 @@ constexpr const char* kUsage =
     "the way they were made, not by the sky at the births.\n"
     "\n"
     "Progress goes to standard error. Exit code: 0 done, 1 the run failed\n"
-    "(a learning error, a file that cannot be written) or records of the chart\n"
-    "file could not be read (the study ran without them), 2 bad usage or input.\n";
+    "(a learning error, a save or report that failed on writing: the figures\n"
+    "are printed first) or records of the chart file could not be read (the\n"
+    "study ran without them), 2 bad usage or input, or an output that cannot\n"
+    "be written (a missing or read-only folder, an input named as output),\n"
+    "found before the study runs.\n";
 
 constexpr std::uint64_t kNetworkSeedMix = 0x6A09E667F3BCC909ull;
 constexpr std::uint64_t kShuffleSeedMix = 0xBB67AE8584CAA73Bull;
