@@ -20,7 +20,7 @@
 #include "workflow/ui/NetworkDialogs.h"
 
 int main(int argc, char** argv) {
-  if (common::PrintVersionIfAsked(argc, argv, "Neuro")) return 0;
+  if (const int code = common::PrintVersionIfAsked(argc, argv, "Neuro"); code >= 0) return code;
   QApplication app(argc, argv);
   // QApplication took the user's locale; numbers in files and reports stay
   // in the C form whatever it is (a guard: the engine does not rely on it).

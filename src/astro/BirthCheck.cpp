@@ -44,6 +44,14 @@ std::string BirthDataProblem(const common::TBirthData& b) {
     return "year " + std::to_string(b.Year) + " is outside " + std::to_string(MinChartYear) + ".." +
            std::to_string(MaxChartYear);
   if (b.Month < 1 || b.Month > 12) return "month " + std::to_string(b.Month) + " is outside 1..12";
+  // The longest each month can be; before the first year a day within it
+  // is refused for the year, not as a day that does not exist.
+  static constexpr int kLongest[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (!DateExists(b.Year, b.Month, b.Day) && b.Year < FirstCalendarYear && b.Day >= 1 &&
+      b.Day <= kLongest[b.Month - 1])
+    return "the date " + std::to_string(b.Year) + "-" + std::to_string(b.Month) + "-" +
+           std::to_string(b.Day) + " is before " + std::to_string(FirstCalendarYear) +
+           ", the first year the calendar computations cover";
   if (!DateExists(b.Year, b.Month, b.Day))
     return "day " + std::to_string(b.Day) + " does not exist in month " + std::to_string(b.Month) +
            " of " + std::to_string(b.Year);

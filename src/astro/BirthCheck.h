@@ -23,6 +23,10 @@ bool SexagesimalPartsValid(double value);
 // The years a chart may have: the range of every chart-file format.
 inline constexpr std::int32_t MinChartYear = -9999;
 inline constexpr std::int32_t MaxChartYear = 9999;
+// The first year whose every date the calendar conversion carries there and
+// back (the start of the Julian day count); before it a date may not come
+// back as itself and is then refused with this year named.
+inline constexpr std::int32_t FirstCalendarYear = -4713;
 
 // Empty when every field is possible; otherwise what is wrong, for a
 // message ("month 13 is outside 1..12"). Checked: the year within

@@ -1,6 +1,7 @@
 #include "chartdata/ChartFileLoader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include "chartdata/DddLine.h"
 #include "chartdata/ScrambledRecord.h"
 #include "chartdata/TarvexRecord.h"
+#include "common/AtomicFile.h"
 #include "common/CodePages.h"
 
 namespace chartdata {
@@ -107,12 +109,18 @@ bool OpenChartFile(TBDFileLoader& loader, const std::string& fileName, int kind)
   loader.FileName = fileName;
   if (loader.Kind == ChartKindNone) return true;
 
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) return false;
-  struct stat st {};
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
+  int fd = -1;
+  if (const common::FileResult opened = common::OpenRegularFile(fileName, fd); !opened) {
+    // "cannot open FILE: it is a pipe, not a regular file"
+    std::string reason = opened.Message;
+    const std::size_t colon = reason.rfind("\": ");
+    loader.problem = colon == std::string::npos ? reason : reason.substr(colon + 3);
+    return false;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    loader.problem = std::strerror(errno);
+    ::close(fd);
     return false;
   }
   loader.file.reset(f);
@@ -243,7 +251,7 @@ TChartFileContents ReadChartFile(const std::string& fileName,
   TBDFileLoader loader;
   if (!OpenChartFile(loader, fileName, contents.Kind)) {
     contents.Status = ChartFileStatus::CannotOpen;
-    contents.Error = "cannot open " + fileName + ": " + std::strerror(errno);
+    contents.Error = "cannot open " + fileName + ": " + loader.problem;
     return contents;
   }
   const std::size_t total = ChartFileRecordCount(loader);

@@ -188,33 +188,51 @@ FileResult WriteFilesAtomically(std::span<const FileContent> files) {
   return FileResult::Success();
 }
 
-FileResult ReadWholeFile(const std::string& path, std::string& content, bool& missing,
-                         std::size_t maxBytes) {
-  missing = false;
-  content.clear();
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+FileResult OpenRegularFile(const std::string& path, int& fd, bool* missing) {
+  if (missing) *missing = false;
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     const int error = errno;
-    missing = error == ENOENT || error == ENOTDIR;
+    if (missing) *missing = error == ENOENT || error == ENOTDIR;
     return Fail("Cannot open", path, error);
   }
-  // A device or a pipe could hand out bytes without end: refuse it unread.
-  if (!S_ISREG(st.st_mode))
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
     return FileResult::Failure("Cannot read \"" + path + "\": it is " +
                                NotARegularFile(st.st_mode));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("Cannot open", path, errno ? errno : EIO);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return FileResult::Success();
+}
+
+FileResult ReadWholeFile(const std::string& path, std::string& content, bool& missing,
+                         std::size_t maxBytes) {
+  content.clear();
+  int fd = -1;
+  // A device or a pipe could hand out bytes without end: refuse it unread.
+  if (FileResult r = OpenRegularFile(path, fd, &missing); !r) return r;
   char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      content.clear();
+      return Fail("Cannot read", path, error);
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
     if (content.size() > maxBytes) {
+      ::close(fd);
       content.clear();
       return FileResult::Failure("Cannot read \"" + path + "\": larger than " +
                                  std::to_string(maxBytes) + " bytes");
     }
   }
-  if (in.bad()) return Fail("Cannot read", path, EIO);
+  ::close(fd);
   return FileResult::Success();
 }
 

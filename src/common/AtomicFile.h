@@ -33,6 +33,13 @@ FileResult WriteFilesAtomically(std::span<const FileContent> files);
 // "a device, not a regular file" ...
 std::string NotARegularFile(unsigned mode);
 
+// Opens `path` for reading only when it is a regular file. The file is
+// opened without waiting, so that a pipe without a writer is refused instead
+// of blocking, and checked on the open descriptor. On success `fd` is a
+// blocking descriptor the caller closes; on failure it is -1 and the
+// message names the file and what it is.
+FileResult OpenRegularFile(const std::string& path, int& fd, bool* missing = nullptr);
+
 // Reads a whole file of at most `maxBytes` bytes; anything but a regular
 // file is refused before a byte is read. A missing file is reported
 // with `missing` set (and Ok false), so that callers can treat it as empty.

@@ -19,7 +19,8 @@ std::string_view BuildCommit();
 std::string VersionLine(std::string_view program);
 // For the windowed programs, before any window exists: when the command line
 // is exactly "PROGRAM --version", prints the version line on standard output
-// and returns true (the program then ends with exit code 0).
-bool PrintVersionIfAsked(int argc, char** argv, std::string_view program);
+// and returns the exit code (0, or 2 when standard output cannot be written,
+// which standard error then says); -1 when the version was not asked for.
+int PrintVersionIfAsked(int argc, char** argv, std::string_view program);
 
 }  // namespace common

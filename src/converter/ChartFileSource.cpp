@@ -15,7 +15,7 @@ TConvertResult ReadChartFileSourceAs(const std::string& path, int kind) {
   if (kind == chartdata::ChartKindNone) return result;
   chartdata::TBDFileLoader loader;
   if (!chartdata::OpenChartFile(loader, path, kind)) {
-    result.FileError = "cannot open \"" + path + "\"";
+    result.FileError = "cannot open \"" + path + "\": " + loader.problem;
     return result;
   }
   chartdata::TChartRecord record;

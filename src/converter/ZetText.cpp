@@ -144,9 +144,25 @@ std::string FieldText(std::string_view s) {
 
 std::string Two(std::int32_t n) { return common::LeftPad(std::to_string(n), '0', 2); }
 
+// The parts of a sexagesimal value with seconds that round up to 60 carried
+// into the minutes and minutes of 60 into the whole: 5.295999 (5 h 29 min
+// 59.99 s) is 05:30:00, never 05:29:60, which no reader accepts.
+common::SexParts CarriedParts(double value) {
+  common::SexParts p = common::SplitSexParts(value);
+  if (p.Seconds >= 60) {
+    p.Seconds -= 60;
+    ++p.Minutes;
+  }
+  if (p.Minutes >= 60) {
+    p.Minutes -= 60;
+    ++p.Whole;
+  }
+  return p;
+}
+
 // D°MM'SS" of the magnitude of a coordinate, then its hemisphere letter.
 std::string CoordinateText(double value, char positive, char otherwise) {
-  const common::SexParts p = common::SplitSexParts(value);
+  const common::SexParts p = CarriedParts(value);
   return Two(p.Whole) + DegreeSign + Two(p.Minutes) + "'" + Two(p.Seconds) + "\"" +
          (value > 0 ? positive : otherwise);
 }
@@ -154,21 +170,13 @@ std::string CoordinateText(double value, char positive, char otherwise) {
 // Hours, minutes and seconds of a clock time; seconds that round up to 60
 // are carried, and a moment that rounds to midnight stays on its day.
 common::SexParts ClockParts(double time) {
-  common::SexParts p = common::SplitSexParts(time);
-  if (p.Seconds == 60) {
-    p.Seconds = 0;
-    ++p.Minutes;
-  }
-  if (p.Minutes == 60) {
-    p.Minutes = 0;
-    ++p.Whole;
-  }
+  common::SexParts p = CarriedParts(time);
   if (p.Whole >= 24) p = {false, 23, 59, 59};
   return p;
 }
 
 std::string ZoneText(double zone) {
-  const common::SexParts p = common::SplitSexParts(zone);
+  const common::SexParts p = CarriedParts(zone);
   std::string text = (p.Negative ? "-" : "") + Two(p.Whole) + ":" + Two(p.Minutes);
   if (p.Seconds != 0) text += ":" + Two(p.Seconds);  // zones of local mean time keep their seconds
   return text;

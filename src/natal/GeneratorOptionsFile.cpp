@@ -19,6 +19,19 @@ TGeneratorFileResult LoadGeneratorOptions(const std::string& fileName, TGenerato
   if (!ini.SectionExists(kSection))
     return {false, false,
             "\"" + fileName + "\" is not a generator options file: it has no [Options] section"};
+  // A model file has an [OPTIONS] section too (names are compared without
+  // case), but none of the generator's choices in it: it would generate an
+  // empty model.
+  bool anyChoice = false;
+  for (const std::string_view key : GeneratorOptionKeys)
+    anyChoice = anyChoice || ini.ValueExists(kSection, key);
+  if (!anyChoice)
+    return {false, false,
+            "\"" + fileName +
+                "\" is not a generator options file: its [Options] section holds none of the "
+                "generator's choices (" +
+                std::string(GeneratorOptionKeys[0]) + "=, " + std::string(GeneratorOptionKeys[1]) +
+                "= ...); a model file is no options file"};
   for (int i = 0; i < GeneratorOptionCount; ++i)
     options.On[static_cast<std::size_t>(i)] =
         ini.ReadBool(kSection, GeneratorOptionKeys[static_cast<std::size_t>(i)], false);

@@ -260,6 +260,30 @@ TEvFileResult TEvList::LoadFromFile(const std::string& fileName) {
   return {};
 }
 
+std::string ModelFileDamage(const std::string& fileName) {
+  const common::TIniFile ini(fileName);
+  if (!ini.LoadResult()) return ini.LoadResult().Message;
+  const std::string file = "\"" + fileName + "\": ";
+  std::string optionsSection;
+  std::int32_t events = 0;
+  for (const std::string& section : ini.ReadSections()) {
+    if (Upper(section) == kOptions) {
+      optionsSection = section;
+      continue;
+    }
+    if (!ini.ValueExists(section, "_H"))
+      return file + "section [" + section + "] has no _H= line, so it is no event";
+    ++events;
+  }
+  std::int32_t count = 0;
+  const std::string countText = ini.ReadString(optionsSection, "COUNT", "");
+  if (!optionsSection.empty() && !countText.empty() &&
+      (!ReadIntegerValue(countText, count) || count != events))
+    return file + "[" + optionsSection + "] says COUNT=" + countText + " but the file holds " +
+           std::to_string(events) + " events: it is cut short or damaged";
+  return {};
+}
+
 std::string ModelFileText(const TEvList& model) {
   common::TIniFile ini;
   const std::string options(kOptions);

@@ -29,6 +29,14 @@ class TEvList;
 // UTF-8 byte-order mark before the first section is passed over.
 std::string ModelFileText(const TEvList& model);
 
+// Empty when every section of the model file was read: the [OPTIONS]
+// section and event sections only, and as many events as its COUNT says
+// (when it says). Otherwise what a rewrite would lose, naming the file and
+// the section: "section [Event3] has no _H= line, so it is no event" or
+// "COUNT=264 but 130 events: the file is cut short". Loading skips such
+// sections; a program that rewrites the file must refuse it instead.
+std::string ModelFileDamage(const std::string& fileName);
+
 // False (and `value` untouched) when the text is not a number of the type's
 // range. Surrounding blanks are ignored.
 bool ReadByteValue(std::string_view text, std::uint8_t& value);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "common/Angles.h"
+#include "common/AtomicFile.h"
 #include "common/Folders.h"
 #include "common/Strings.h"
+#include "natal/EvList.h"
+#include "natal/EventRecord.h"
 
 namespace natal {
 namespace {
@@ -66,13 +67,52 @@ TPhaseTable TPhaseTable::FromBytes(std::span<const std::uint8_t> bytes) {
   return table;
 }
 
-TPhaseTable TPhaseTable::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return TPhaseTable{};
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return TPhaseTable{};
-  return FromBytes(bytes);
+std::string TPhaseTable::ShapeProblem(std::span<const std::uint8_t> bytes) {
+  const std::size_t records = bytes.size() / PhaseRecordSize;
+  if (bytes.size() % PhaseRecordSize != 0)
+    return "cut short or garbled: " + std::to_string(bytes.size()) +
+           " bytes, not a whole number of " + std::to_string(PhaseRecordSize) + "-byte records";
+  if (records < 3)
+    return "no stations: " + std::to_string(bytes.size()) + " bytes, fewer than 3 records";
+  const double first = ReadDouble(bytes.data() + 1);
+  const double last = ReadDouble(bytes.data() + PhaseRecordSize + 1);
+  if (!Finite(first) || !Finite(last) || first > last)
+    return "records 1 and 2 hold no span of time (first moment after the last)";
+  for (std::size_t i = 2; i < records; ++i) {
+    const std::uint8_t* rec = bytes.data() + i * PhaseRecordSize;
+    const std::string where = "record " + std::to_string(i + 1) + ": ";
+    if (rec[0] < 2 || rec[0] > 9)
+      return where + "object " + std::to_string(rec[0]) + " is not a planet 2..9";
+    const double moment = ReadDouble(rec + 1);
+    const double angle = ReadDouble(rec + 9);
+    if (!Finite(moment) || moment < first || moment > last)
+      return where + "the moment lies outside the table's span";
+    if (!(angle >= 0 && angle < 360)) return where + "the elongation is outside 0..360 degrees";
+  }
+  return {};
+}
+
+TPhaseTable TPhaseTable::FromFile(const std::string& path, std::string* problem) {
+  // The shipped table is under 0.5 MB; a device or a huge file is no table.
+  constexpr std::size_t kMaxBytes = 16u << 20;
+  std::string content;
+  bool missing = false;
+  std::string why;
+  if (const common::FileResult read = common::ReadWholeFile(path, content, missing, kMaxBytes);
+      !read) {
+    why = missing ? "\"" + path + "\" is missing" : read.Message;
+  } else {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
+                                              content.size());
+    if (std::string shape = ShapeProblem(bytes); !shape.empty()) {
+      why = "\"" + path + "\" is damaged, " + shape;
+    } else {
+      if (problem) problem->clear();
+      return FromBytes(bytes);
+    }
+  }
+  if (problem) *problem = why;
+  return TPhaseTable{};
 }
 
 std::vector<std::uint8_t> TPhaseTable::Encode(std::vector<TPhaseStation> stations) {
@@ -137,10 +177,39 @@ bool TPhaseTable::Lookup(int planet, double T, double elongation, TPhaseResult& 
   return true;
 }
 
-const TPhaseTable& ProgramPhaseTable() {
+namespace {
+
+struct ProgramTable {
+  TPhaseTable Table;
+  std::string Problem;
+};
+
+const ProgramTable& LoadProgramTable() {
   // A function-local static is initialised once, even with several threads.
-  static const TPhaseTable table = TPhaseTable::FromFile(common::DataFile(PhaseFileName));
-  return table;
+  static const ProgramTable program = [] {
+    ProgramTable p;
+    p.Table = TPhaseTable::FromFile(common::DataFile(PhaseFileName), &p.Problem);
+    return p;
+  }();
+  return program;
+}
+
+}  // namespace
+
+const TPhaseTable& ProgramPhaseTable() { return LoadProgramTable().Table; }
+
+const std::string& ProgramPhaseTableProblem() { return LoadProgramTable().Problem; }
+
+bool NeedsPhaseTable(const TEvList& model) {
+  for (const TEvEntry& e : model.Entries())
+    if (e.Event.T == ekPhase && e.Event.Phase.F0 >= 2 && e.Event.Phase.F0 <= 9) return true;
+  return false;
+}
+
+std::string PhaseTableRefusal(const TEvList& model, const std::string& problem) {
+  if (problem.empty() || !NeedsPhaseTable(model)) return {};
+  return "the model has planetary phase events, which need the table of stations " +
+         std::string(PhaseFileName) + ": " + problem;
 }
 
 }  // namespace natal

@@ -29,6 +29,8 @@
 
 namespace natal {
 
+class TEvList;
+
 inline constexpr std::size_t PhaseRecordSize = 17;
 inline constexpr const char* PhaseFileName = "Phase.dat";
 
@@ -54,8 +56,15 @@ class TPhaseTable {
   // skipped.
   static TPhaseTable FromBytes(std::span<const std::uint8_t> bytes);
 
-  // The table from a file; a missing or unreadable file gives an empty table.
-  static TPhaseTable FromFile(const std::string& path);
+  // What makes these bytes no Phase.dat ("cut short: 1000 bytes, not a
+  // whole number of 17-byte records", "record 5: object 33 is not 2..9" ...);
+  // empty for a sound table.
+  static std::string ShapeProblem(std::span<const std::uint8_t> bytes);
+
+  // The table from a file. Only a regular file of at most 16 MB whose
+  // ShapeProblem is empty is used; anything else gives an empty table, and
+  // `problem` (when given) says why, naming the file.
+  static TPhaseTable FromFile(const std::string& path, std::string* problem = nullptr);
 
   // The bytes of a Phase.dat file for the given stations (sorted here by
   // moment; the first and last moments go to records 0 and 1).
@@ -88,7 +97,20 @@ class TPhaseTable {
 
 // The program's table: Phase.dat among the program's data files
 // (common::DataFile), read once on the first call (thread-safe) and kept for
-// the life of the process. A missing or short file gives an empty table.
+// the life of the process. A missing or damaged file gives an empty table.
 const TPhaseTable& ProgramPhaseTable();
+
+// Why the program's table is empty (names Phase.dat and the reason); empty
+// when the table is usable.
+const std::string& ProgramPhaseTableProblem();
+
+// True when the model holds an event that reads the table (the phase of a
+// planet from Mercury to Pluto; the Moon's phase needs no table).
+bool NeedsPhaseTable(const TEvList& model);
+
+// The refusal of a model that needs the table when `problem` (the table's
+// problem) is not empty: "the model has planetary phase events, which need
+// Phase.dat: ..."; empty when the model can be evaluated.
+std::string PhaseTableRefusal(const TEvList& model, const std::string& problem);
 
 }  // namespace natal

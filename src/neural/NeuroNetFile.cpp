@@ -11,6 +11,7 @@
 // A network of this system makes 89 + 65 N + H (44 + 21 N) + (44 + 21 H) bytes.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -109,15 +110,24 @@ TNetStatus TNeuroNet::CreateFromFile(const std::string& fileName, TNetSummary& s
   const auto fail = [&](TNetErrorCode code, const std::string& what) {
     return TNetStatus::Fail(code, "network file " + Quoted(fileName) + ": " + what);
   };
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                       &std::fclose);
+  // A pipe or a device is refused before it could block or hand out bytes
+  // without end.
+  int fd = -1;
+  if (const common::FileResult opened = common::OpenRegularFile(fileName, fd); !opened) {
+    const std::size_t colon = opened.Message.rfind("\": ");
+    return TNetStatus::Fail(TNetErrorCode::FileOpen,
+                            "cannot open network file " + Quoted(fileName) + ": " +
+                                opened.Message.substr(colon == std::string::npos ? 0 : colon + 3));
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
   if (!file) {
+    ::close(fd);
     return TNetStatus::Fail(
         TNetErrorCode::FileOpen,
         "cannot open network file " + Quoted(fileName) + ": " + std::strerror(errno));
   }
   struct stat info {};
-  if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(::fileno(file.get()), &info) != 0) {
     return fail(TNetErrorCode::FileOpen, "not a regular file");
   }
   const auto size = static_cast<std::uint64_t>(info.st_size);
@@ -165,14 +175,22 @@ TNetStatus TNeuroNet::CreateFromFile(const std::string& fileName, TNetSummary& s
   TNeuroNet fresh(3, &counter, *settings_);
   if (TNetStatus st = fresh.BuildNetwork(h, 1, random); !st) return fail(st.Code, st.Message);
   if (TNetStatus st = fresh.LoadNeurons(in, fileName); !st) return st;
+  // After the records comes nothing or exactly the model's fingerprint; any
+  // other length means a damaged or appended file, whose fingerprint (if
+  // any) cannot be trusted to tie it to its model.
   std::optional<std::uint64_t> tag;
-  if (in.Remaining() == ModelTagSize) {
-    std::uint8_t bytes[ModelTagSize];
-    if (in.Read(bytes) && std::memcmp(bytes, ModelTagMark.data(), ModelTagMark.size()) == 0) {
-      std::uint64_t v = 0;
-      for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(bytes[8 + i]) << (8 * i);
-      tag = v;
-    }
+  const std::uint64_t after = in.Remaining();
+  std::uint8_t bytes[ModelTagSize];
+  if (after == ModelTagSize && in.Read(bytes) &&
+      std::memcmp(bytes, ModelTagMark.data(), ModelTagMark.size()) == 0) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(bytes[8 + i]) << (8 * i);
+    tag = v;
+  } else if (after != 0) {
+    return fail(TNetErrorCode::DamagedFile,
+                std::to_string(after) + " bytes after the neuron records (byte " +
+                    std::to_string(size - after) + " on), neither none nor the " +
+                    std::to_string(ModelTagSize) + "-byte fingerprint of the model");
   }
   if (modelTag) *modelTag = tag;
   fresh.input_ = nullptr;

@@ -1,6 +1,7 @@
 #include "workflow/RefereeFigures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -41,10 +42,15 @@ void SpreadJson(std::ostream& os, const TSpread& s) {
   os << '}';
 }
 
-// "null" or {"runs","reached","pValue","observed","reliability":{...},"values":[...]}.
-void RankedJson(std::ostream& os, const std::vector<double>& values, double observed) {
-  if (values.empty()) {
+// "null" or {"runs","reached","pValue","observed","reliability":{...},"values":[...],
+// "dropped"}: dropped runs had an empty group and are in no figure.
+void RankedJson(std::ostream& os, const std::vector<double>& values, double observed, int dropped) {
+  if (values.empty() && dropped == 0) {
     os << "null";
+    return;
+  }
+  if (values.empty()) {
+    os << "{\"runs\":0,\"dropped\":" << dropped << '}';
     return;
   }
   const TRankPValue p = RankPValue(observed, values);
@@ -55,7 +61,14 @@ void RankedJson(std::ostream& os, const std::vector<double>& values, double obse
   SpreadJson(os, SpreadOf(values));
   os << ",\"values\":";
   NumberList(os, values);
-  os << '}';
+  os << ",\"dropped\":" << dropped << '}';
+}
+
+// " (3 runs left out: a group of theirs was empty)", or nothing.
+std::string DroppedText(int dropped) {
+  if (dropped == 0) return {};
+  return " (" + std::to_string(dropped) + (dropped == 1 ? " run" : " runs") +
+         " left out: a group of theirs was empty)";
 }
 
 std::string SpreadText(const TSpread& s, int decimals, const char* unit) {
@@ -64,11 +77,15 @@ std::string SpreadText(const TSpread& s, int decimals, const char* unit) {
 }
 
 void RankedText(std::ostream& os, const char* title, const std::vector<double>& values,
-                double observed) {
-  if (values.empty()) return;
+                double observed, int dropped) {
+  if (values.empty()) {
+    if (dropped > 0) os << title << ": no run" << DroppedText(dropped) << "\n";
+    return;
+  }
   os << title << " (" << values.size() << " runs): testing reliability "
      << SpreadText(SpreadOf(values), 2, "%") << "; the study's " << Fixed(observed, 2)
-     << "% ranked among them: " << PValueText(RankPValue(observed, values)) << "\n";
+     << "% ranked among them: " << PValueText(RankPValue(observed, values)) << DroppedText(dropped)
+     << "\n";
 }
 
 }  // namespace
@@ -193,10 +210,11 @@ std::pair<int, int> PlaceboEventFindings(const TRefereeFigures& f) {
 std::string ReplicatesJson(const TRefereeFigures& f) {
   std::ostringstream os;
   os << "{\"null\":";
-  RankedJson(os, ReplicateReliabilities(f.Replicates, TReplicateKind::Null), f.ObservedReliability);
+  RankedJson(os, ReplicateReliabilities(f.Replicates, TReplicateKind::Null), f.ObservedReliability,
+             EmptyReplicates(f.Replicates, TReplicateKind::Null));
   os << ",\"placebo\":";
   RankedJson(os, ReplicateReliabilities(f.Replicates, TReplicateKind::Placebo),
-             f.ObservedReliability);
+             f.ObservedReliability, EmptyReplicates(f.Replicates, TReplicateKind::Placebo));
   const auto [runs, withFinding] = PlaceboEventFindings(f);
   os << ",\"placeboEventTest\":";
   if (runs == 0)
@@ -206,7 +224,8 @@ std::string ReplicatesJson(const TRefereeFigures& f) {
   os << ",\"crossValidation\":";
   const auto rel = ReplicateReliabilities(f.Replicates, TReplicateKind::Fold);
   const auto auc = ReplicateAucs(f.Replicates, TReplicateKind::Fold);
-  if (rel.empty()) {
+  const int droppedFolds = EmptyReplicates(f.Replicates, TReplicateKind::Fold);
+  if (rel.empty() && droppedFolds == 0) {
     os << "null";
   } else {
     os << "{\"folds\":" << f.Request.Folds << ",\"repeats\":" << f.Request.Repeats
@@ -218,7 +237,7 @@ std::string ReplicatesJson(const TRefereeFigures& f) {
     NumberList(os, rel);
     os << ",\"aucValues\":";
     NumberList(os, auc);
-    os << '}';
+    os << ",\"dropped\":" << droppedFolds << '}';
   }
   os << '}';
   return os.str();
@@ -330,17 +349,24 @@ std::string RefereeText(const TRefereeFigures& f, int topEvents) {
          << Fixed(f.Importance[static_cast<std::size_t>(i)].AucDrop, 4) << "\n";
   }
   RankedText(os, "Retrained null, labels shuffled among the learning persons",
-             ReplicateReliabilities(f.Replicates, TReplicateKind::Null), f.ObservedReliability);
+             ReplicateReliabilities(f.Replicates, TReplicateKind::Null), f.ObservedReliability,
+             EmptyReplicates(f.Replicates, TReplicateKind::Null));
   RankedText(os, "Placebo studies, charts replaced by mixes of themselves",
-             ReplicateReliabilities(f.Replicates, TReplicateKind::Placebo), f.ObservedReliability);
+             ReplicateReliabilities(f.Replicates, TReplicateKind::Placebo), f.ObservedReliability,
+             EmptyReplicates(f.Replicates, TReplicateKind::Placebo));
   if (const auto [runs, withFinding] = PlaceboEventFindings(f); runs > 0)
     os << "Event test on the placebo studies: an event at q < 0.05 in " << withFinding << " of "
        << runs << " runs (about 5 % where the control method is a fair null for the set)\n";
   const auto rel = ReplicateReliabilities(f.Replicates, TReplicateKind::Fold);
+  const int droppedFolds = EmptyReplicates(f.Replicates, TReplicateKind::Fold);
   if (!rel.empty())
     os << "Cross-validation (" << f.Request.Folds << " folds x " << f.Request.Repeats
        << " repeats): testing reliability " << SpreadText(SpreadOf(rel), 2, "%") << ", ROC AUC "
-       << SpreadText(SpreadOf(ReplicateAucs(f.Replicates, TReplicateKind::Fold)), 4, "") << "\n";
+       << SpreadText(SpreadOf(ReplicateAucs(f.Replicates, TReplicateKind::Fold)), 4, "")
+       << DroppedText(droppedFolds) << "\n";
+  else if (droppedFolds > 0)
+    os << "Cross-validation (" << f.Request.Folds << " folds x " << f.Request.Repeats
+       << " repeats): no run" << DroppedText(droppedFolds) << "\n";
   for (const std::string& w : RefereeWarnings(f)) os << "Warning: " << w << "\n";
   os << ResultSummary(f);
   return os.str();
@@ -365,6 +391,7 @@ std::string ShardJson(const std::string& studyJson, const TRefereeFigures& f) {
     Num(os, ",\"learnReliability\":", j.LearnReliability);
     os << ",\"steps\":" << j.Steps;
     if (j.EventFindings >= 0) os << ",\"eventFindings\":" << j.EventFindings;
+    if (j.Empty) os << ",\"empty\":true";
     os << '}';
   }
   os << "]}\n";
@@ -372,6 +399,31 @@ std::string ShardJson(const std::string& studyJson, const TRefereeFigures& f) {
 }
 
 namespace {
+
+// How many jobs of a kind the request asks for, and the index of a kind's
+// job among all jobs (null runs first, then placebo runs, then folds).
+// A whole number from 0 to 1e8 as an int; `otherwise` for anything else.
+int WholeOr(double x, int otherwise) {
+  return x >= 0 && x <= 1e8 && x == std::floor(x) ? static_cast<int>(x) : otherwise;
+}
+
+int KindRuns(const TReplicateRequest& r, TReplicateKind kind) {
+  switch (kind) {
+    case TReplicateKind::Null:
+      return std::max(0, r.NullRuns);
+    case TReplicateKind::Placebo:
+      return std::max(0, r.PlaceboRuns);
+    case TReplicateKind::Fold:
+      return r.Folds >= 2 ? r.Folds * std::max(1, r.Repeats) : 0;
+  }
+  return 0;
+}
+
+int GlobalJobIndex(const TReplicateRequest& r, TReplicateKind kind, int index) {
+  if (kind == TReplicateKind::Null) return index;
+  if (kind == TReplicateKind::Placebo) return KindRuns(r, TReplicateKind::Null) + index;
+  return KindRuns(r, TReplicateKind::Null) + KindRuns(r, TReplicateKind::Placebo) + index;
+}
 
 bool KindOf(const std::string& name, TReplicateKind& kind) {
   for (const TReplicateKind k :
@@ -391,7 +443,8 @@ TMergeResult MergeShards(std::span<const std::pair<std::string, std::string>> fi
     result.Error = "no share given";
     return result;
   }
-  std::map<int, std::string> seen;  // index -> file
+  std::map<int, std::string> seen;      // index -> file
+  std::map<int, std::string> jobsSeen;  // global job index -> file
   TRefereeFigures f;
   std::string prefix, request;
   int count = 0;
@@ -413,8 +466,8 @@ TMergeResult MergeShards(std::span<const std::pair<std::string, std::string>> fi
       return fail("not a share of a study (no \"shard\", \"run\" and \"jobs\")");
     const TJsonValue* replicates = run->Find("replicates");
     if (!replicates) return fail("the run has no \"replicates\"");
-    const int index = static_cast<int>(shard->NumberOr("index", -1));
-    const int n = static_cast<int>(shard->NumberOr("count", 0));
+    const int index = WholeOr(shard->NumberOr("index", -1), -1);
+    const int n = WholeOr(shard->NumberOr("count", 0), 0);
     const TJsonValue& req = *shard->Find("request");
     const std::string reqText = text.substr(req.Begin, req.End - req.Begin);
     const std::string runPrefix = text.substr(run->Begin, replicates->Begin - run->Begin);
@@ -423,11 +476,14 @@ TMergeResult MergeShards(std::span<const std::pair<std::string, std::string>> fi
       count = n;
       request = reqText;
       prefix = runPrefix;
-      f.Request.NullRuns = static_cast<int>(req.NumberOr("nullRuns", 0));
-      f.Request.PlaceboRuns = static_cast<int>(req.NumberOr("placebo", 0));
-      f.Request.Folds = static_cast<int>(req.NumberOr("folds", 0));
-      f.Request.Repeats = static_cast<int>(req.NumberOr("repeats", 1));
-      f.Request.ControlMixes = static_cast<int>(req.NumberOr("controlMixes", 0));
+      f.Request.NullRuns = WholeOr(req.NumberOr("nullRuns", 0), -1);
+      f.Request.PlaceboRuns = WholeOr(req.NumberOr("placebo", 0), -1);
+      f.Request.Folds = WholeOr(req.NumberOr("folds", 0), -1);
+      f.Request.Repeats = WholeOr(req.NumberOr("repeats", 1), -1);
+      if (f.Request.NullRuns < 0 || f.Request.PlaceboRuns < 0 || f.Request.Folds < 0 ||
+          f.Request.Folds > 100 || f.Request.Repeats < 0 || f.Request.Repeats > 1000000)
+        return fail("the share's request does not read (impossible numbers of runs)");
+      f.Request.ControlMixes = WholeOr(req.NumberOr("controlMixes", 0), 0);
       f.ObservedReliability = run->NumberOr("finalTestReliability", 0);
       if (const TJsonValue* checks = run->Find("checks"))
         if (const TJsonValue* cc = checks->Find("controlCheck"))
@@ -446,7 +502,24 @@ TMergeResult MergeShards(std::span<const std::pair<std::string, std::string>> fi
       TReplicate r;
       const TJsonValue* kind = job.Find("kind");
       if (!kind || !KindOf(kind->String, r.Kind)) return fail("a job of unknown kind");
-      r.Index = static_cast<int>(job.NumberOr("index", -1));
+      const std::string which = std::string(ReplicateKindName(r.Kind)) + " job ";
+      // The index is checked as a number before it becomes one: 1e300 is none.
+      const double jobIndex = job.NumberOr("index", -1);
+      const int first = GlobalJobIndex(f.Request, r.Kind, 0);
+      const int runs = KindRuns(f.Request, r.Kind);
+      if (!(jobIndex >= 0 && jobIndex < runs) || jobIndex != std::floor(jobIndex))
+        return fail(which + "index " + common::General(jobIndex, 6) + " is not one of the run's " +
+                    std::to_string(runs) + " " + ReplicateKindName(r.Kind) + " jobs");
+      r.Index = static_cast<int>(jobIndex);
+      const int global = first + r.Index;
+      if (global % count != index)
+        return fail(which + std::to_string(r.Index) + " does not belong to share " +
+                    std::to_string(index + 1) + " of " + std::to_string(count) +
+                    " (copied from another share?)");
+      if (!jobsSeen.emplace(global, name).second)
+        return fail(which + std::to_string(r.Index) + " is there twice (also in " +
+                    jobsSeen[global] + ")");
+      r.Empty = job.Find("empty") != nullptr;
       r.TestReliability = job.NumberOr("testReliability", 0);
       r.Auc = job.NumberOr("auc", 0.5);
       r.LearnReliability = job.NumberOr("learnReliability", 0);
@@ -460,6 +533,17 @@ TMergeResult MergeShards(std::span<const std::pair<std::string, std::string>> fi
     for (int i = 0; i < count; ++i)
       if (!seen.count(i)) missing += (missing.empty() ? "" : ", ") + std::to_string(i + 1);
     result.Error = "shares missing: " + missing + " of " + std::to_string(count);
+    return result;
+  }
+  const int expected = KindRuns(f.Request, TReplicateKind::Null) +
+                       KindRuns(f.Request, TReplicateKind::Placebo) +
+                       KindRuns(f.Request, TReplicateKind::Fold);
+  if (static_cast<int>(jobsSeen.size()) != expected) {
+    int missing = 0;
+    while (jobsSeen.count(missing)) ++missing;
+    result.Error = "the shares hold " + std::to_string(jobsSeen.size()) + " of the run's " +
+                   std::to_string(expected) + " jobs: a job of share " +
+                   std::to_string(missing % count + 1) + " is missing";
     return result;
   }
   std::sort(f.Replicates.begin(), f.Replicates.end(), [](const TReplicate& a, const TReplicate& b) {

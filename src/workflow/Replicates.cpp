@@ -251,6 +251,10 @@ std::vector<TReplicate> TReplicator::Run(const TReplicateRequest& r,
 
 namespace {
 
+bool AnyEmpty(const TRows& a, const TRows& b, const TRows& c, const TRows& d) {
+  return a.empty() || b.empty() || c.empty() || d.empty();
+}
+
 TReplicate FromOutcome(TReplicateKind kind, int index, const TTrainOutcome& o) {
   TReplicate rep;
   rep.Kind = kind;
@@ -285,9 +289,11 @@ TReplicate TReplicator::RunNull(const TReplicateRequest& r, int index) const {
                                     random.Below(static_cast<std::int64_t>(pool.size() - i)))]);
   learnYes.assign(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(nYes));
   learnNo.assign(pool.begin() + static_cast<std::ptrdiff_t>(nYes), pool.end());
-  return FromOutcome(
-      TReplicateKind::Null, index,
-      TrainAndTest(events_, learnYes, learnNo, testYes, testNo, plan_, random.Next()));
+  TReplicate done =
+      FromOutcome(TReplicateKind::Null, index,
+                  TrainAndTest(events_, learnYes, learnNo, testYes, testNo, plan_, random.Next()));
+  done.Empty = AnyEmpty(learnYes, learnNo, testYes, testNo);
+  return done;
 }
 
 TReplicate TReplicator::RunPlacebo(const TReplicateRequest& r, int index) const {
@@ -357,6 +363,7 @@ TReplicate TReplicator::RunPlacebo(const TReplicateRequest& r, int index) const 
   TReplicate rep =
       FromOutcome(TReplicateKind::Placebo, index,
                   TrainAndTest(events_, learnYes, learnNo, testYes, testNo, plan_, random.Next()));
+  rep.Empty = AnyEmpty(learnYes, learnNo, testYes, testNo);
   if (r.ControlMixes > 0) {
     // From a seed of its own, so that the network's figures stay as they were.
     TEventTestRequest request;
@@ -387,9 +394,11 @@ TReplicate TReplicator::RunFold(const TReplicateRequest& r, int index) const {
     (test ? testYes : learnYes).push_back(yes_[i].data());
     (test ? testNo : learnNo).push_back(no_[i].data());
   }
-  return FromOutcome(TReplicateKind::Fold, index,
-                     TrainAndTest(events_, learnYes, learnNo, testYes, testNo, plan_,
-                                  JobSeed(r.Seed, TReplicateKind::Fold, index)));
+  TReplicate done = FromOutcome(TReplicateKind::Fold, index,
+                                TrainAndTest(events_, learnYes, learnNo, testYes, testNo, plan_,
+                                             JobSeed(r.Seed, TReplicateKind::Fold, index)));
+  done.Empty = AnyEmpty(learnYes, learnNo, testYes, testNo);
+  return done;
 }
 
 TSpread SpreadOf(std::span<const double> v) {
@@ -417,15 +426,20 @@ TRankPValue RankPValue(double observed, std::span<const double> replicates) {
 std::vector<double> ReplicateReliabilities(std::span<const TReplicate> all, TReplicateKind kind) {
   std::vector<double> v;
   for (const auto& r : all)
-    if (r.Kind == kind) v.push_back(r.TestReliability);
+    if (r.Kind == kind && !r.Empty) v.push_back(r.TestReliability);
   return v;
 }
 
 std::vector<double> ReplicateAucs(std::span<const TReplicate> all, TReplicateKind kind) {
   std::vector<double> v;
   for (const auto& r : all)
-    if (r.Kind == kind) v.push_back(r.Auc);
+    if (r.Kind == kind && !r.Empty) v.push_back(r.Auc);
   return v;
+}
+
+int EmptyReplicates(std::span<const TReplicate> all, TReplicateKind kind) {
+  return static_cast<int>(std::count_if(
+      all.begin(), all.end(), [&](const TReplicate& r) { return r.Kind == kind && r.Empty; }));
 }
 
 std::string PlaceboWarning(std::span<const double> placebo, double observed) {

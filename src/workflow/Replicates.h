@@ -89,6 +89,9 @@ struct TReplicate {
   // Placebo runs with control mixes requested: events at q < 0.05 in the
   // event test of the run's charts; -1 when not run.
   int EventFindings = -1;
+  // A group of the run (learning or testing, "Yes" or "No") was empty, so no
+  // network was trained: the run is left out of every figure and counted.
+  bool Empty = false;
 };
 
 // What to replicate.
@@ -155,9 +158,11 @@ TSpread SpreadOf(std::span<const double> values);
 // The observed figure ranked among replicates: k of them reach it.
 TRankPValue RankPValue(double observed, std::span<const double> replicates);
 
-// The figures of one kind, in index order.
+// The figures of one kind, in index order; empty runs left out.
 std::vector<double> ReplicateReliabilities(std::span<const TReplicate> all, TReplicateKind kind);
 std::vector<double> ReplicateAucs(std::span<const TReplicate> all, TReplicateKind kind);
+// How many runs of one kind were empty (a group without a person).
+int EmptyReplicates(std::span<const TReplicate> all, TReplicateKind kind);
 
 // A plain sentence when the placebo runs show the control method alone
 // reaching a testing reliability clearly above 0 (mean more than 1 point

@@ -35,9 +35,14 @@ std::string LearningThresholdMessage(double learningReliabilityPercent) {
 }
 
 std::string WithExtension(const std::string& fileName, const std::string& extension) {
-  std::filesystem::path p(fileName);
-  p.replace_extension(extension);
-  return p.string();
+  const std::size_t slash = fileName.find_last_of('/');
+  const std::size_t dot = fileName.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    std::string ext = fileName.substr(dot);
+    for (char& c : ext) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (ext == ".NN1" || ext == ".NN2") return fileName.substr(0, dot) + extension;
+  }
+  return fileName + extension;
 }
 
 std::vector<std::string> ListNetworkPairs(const std::string& folder) {

@@ -192,8 +192,10 @@ std::string LearningThresholdMessage(double learningReliabilityPercent);
 // fingerprint) or be empty.
 using TNetFileResult = TOperationResult;
 
-// The file name with its extension replaced by `extension` (".NN1"), or
-// extended with it when it has none: "study.txt" -> "study.NN1".
+// The name of one file of a network pair: `extension` (".NN1" or ".NN2")
+// replaces a trailing ".NN1" or ".NN2" of the base (in any case) and is
+// appended to any other name, so that "run.2024-05" and "run.2024-06" stay
+// two pairs: "run.2024-05" -> "run.2024-05.NN1", "run.NN2" -> "run.NN1".
 std::string WithExtension(const std::string& fileName, const std::string& extension);
 
 // The names (without folder) of every "*.NN1" file in `folder` whose ".NN2"

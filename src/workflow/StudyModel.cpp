@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "natal/PhaseTable.h"
 #include "neural/Limits.h"
 #include "workflow/NatalPersonInput.h"
 #include "workflow/Study.h"
@@ -79,6 +80,9 @@ natal::TEvFileResult TStudy::OpenModelFile(const std::string& fileName, const TC
   natal::TEvList loaded = FModel;
   natal::TEvFileResult result = loaded.LoadFromFile(fileName);
   if (!result) return result;
+  if (std::string refusal = natal::PhaseTableRefusal(loaded, natal::ProgramPhaseTableProblem());
+      !refusal.empty())
+    return {false, fileName + ": " + refusal};
   // Header, style and cycle type follow the file even when it adds nothing.
   FModel.Header = loaded.Header;
   FModel.Style = loaded.Style;

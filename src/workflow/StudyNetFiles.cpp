@@ -1,5 +1,7 @@
 // "Write NN", "Read NN" and the figures of the weights window.
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -7,10 +9,12 @@
 #include <system_error>
 
 #include "common/AtomicFile.h"
+#include "common/FolderLock.h"
 #include "common/Hash.h"
 #include "common/NumberText.h"
 #include "natal/EventText.h"
 #include "natal/ModelFile.h"
+#include "natal/PhaseTable.h"
 #include "neural/Input.h"
 #include "workflow/Study.h"
 
@@ -43,6 +47,9 @@ TNetFileResult TStudy::WriteNN(const std::string& fileName, const TStudyCallback
   const common::FileContent files[] = {
       {netFile, {reinterpret_cast<const char*>(netBytes.data()), netBytes.size()}},
       {modelFile, modelText}};
+  // Two saves of one pair at once take turns, so that the pair on disk is
+  // always one save's two files.
+  const common::FolderLock lock(netFile);
   if (const common::FileResult r = common::WriteFilesAtomically(files); !r) return Fail(r.Message);
   return {};
 }
@@ -51,9 +58,12 @@ TNetFileResult TStudy::ReadNN(const std::string& fileName) {
   if (busy_) return Fail(BusyMessage);
   const std::string netFile = WithExtension(fileName, ".NN1");
   const std::string modelFile = WithExtension(fileName, ".NN2");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(modelFile, ec))
+  struct stat modelStat {};
+  if (::stat(modelFile.c_str(), &modelStat) != 0)
     return Fail(modelFile + ": the model of the network is missing");
+  if (!S_ISREG(modelStat.st_mode))
+    return Fail(modelFile + ": the model of the network is " +
+                common::NotARegularFile(modelStat.st_mode));
 
   // Read into new objects; the study changes only when both files were read.
   const neural::TNetSettings settingsBefore = FSettings;
@@ -84,6 +94,11 @@ TNetFileResult TStudy::ReadNN(const std::string& fileName) {
   if (const natal::TEvFileResult r = model.LoadFromFile(modelFile); !r) {
     FSettings = settingsBefore;
     return Fail(r.Message);
+  }
+  if (std::string refusal = natal::PhaseTableRefusal(model, natal::ProgramPhaseTableProblem());
+      !refusal.empty()) {
+    FSettings = settingsBefore;
+    return Fail(modelFile + ": " + refusal);
   }
   if (model.Count() != net->LayerSize(1)) {
     FSettings = settingsBefore;

@@ -59,6 +59,25 @@ TEST(AtlasCommand, JsonPrefixesNotesAndErrors) {
   EXPECT_NE(r.err.find("no atlas in /nonexistent/"), std::string::npos);
 }
 
+// A refused --date says why: its form, the atlas's years, or the day.
+TEST(AtlasCommand, ARefusedDateSaysWhy) {
+  const struct {
+    const char *date, *says;
+  } cases[] = {
+      {"9000-01-01", "is outside the years -4000 to 8000 the atlas covers"},
+      {"-4500-06-15", "is outside the years -4000 to 8000"},
+      {"2001-02-29", "day 29 does not exist in month 2 of 2001"},
+      {"2001-13-01", "is not a date YYYY-MM-DD"},
+      {"1 May 2001", "is not a date YYYY-MM-DD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const CliRun r = Kestrova({"atlas", "Paris", "--date", c.date});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
 // Names as researchers write them, against GeoNames' names as written
 // (cities.csv) and tzdata 2025b.
 TEST(AtlasCommand, NamesAsWrittenAndCountryAliases) {

@@ -146,7 +146,8 @@ TEST_F(FactorsCommand, BadUsageAndMissingFiles) {
   }
   const CliRun unwritable = Kestrova({"factors", "--charts", Path("c.qnt"), "--model",
                                       Path("m.HYP"), "--out", Path("no/such/folder/f.csv")});
-  EXPECT_EQ(unwritable.code, 1);
+  EXPECT_EQ(unwritable.code, 2);
+  EXPECT_NE(unwritable.err.find("does not exist"), std::string::npos) << unwritable.err;
 }
 
 TEST_F(FactorsCommand, HelpNamesTheOptions) {

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <streambuf>
+#include <thread>
 
 #include "../workflow/StudyFixtures.h"
 #include "CliTestSupport.h"
@@ -86,6 +87,10 @@ TEST(CommandFaults, AnOutputThatCannotBeWrittenIsNeverSuccess) {
           << r.err;
     }
   }
+  // The version line is shorter than 100 bytes: only a full disk stops it.
+  const CliRun version = KestrovaToFullDisk({"--version"}, 0);
+  EXPECT_EQ(version.code, 2);
+  EXPECT_NE(version.err.find("kestrova --version: cannot write"), std::string::npos) << version.err;
 }
 
 TEST(CommandFaults, ConvertLeavesAnOutputAloneWhenItReadNothing) {
@@ -133,6 +138,135 @@ TEST(CommandFaults, InputsThatAreNoFilesAreNamedForWhatTheyAre) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("m.HYP")));
 }
 
+// A pipe as a chart file or a network is refused at once, never waited on;
+// a link to a device is named for what it points to.
+TEST(CommandFaults, PipesAndDevicesAreRefusedWithoutWaiting) {
+  ScratchDir dir;
+  WriteCharts(dir.File("c.qnt"), RandomCharts(30, 4, 1));
+  ASSERT_TRUE(SignModel(astro::ObjMoon).SaveToFile(dir.File("m.HYP")));
+  for (const char* pipe : {"f.tsj", "net.NN1", "net.NN2", "TOWNS.NDX"})
+    ASSERT_EQ(::mkfifo(dir.File(pipe).c_str(), 0600), 0) << pipe;
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero.qnt"));
+  const std::string f = dir.File("f.tsj");
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"charts", f}, "a pipe, not a regular file"},
+      {{"charts", dir.File("zero.qnt")}, "a device, not a regular file"},
+      {{"chart", "--charts", f}, "a pipe"},
+      {{"factors", "--charts", f, "--model", dir.File("m.HYP")}, "a pipe"},
+      {{"study", "--charts", f, "--model", dir.File("m.HYP"), "--seed", "1"}, "a pipe"},
+      {{"analyze", "--net", dir.File("net"), "--charts", dir.File("c.qnt")}, "a pipe"},
+      {{"atlas", "Bern", "--atlas", dir.Path()}, "TOWNS.NDX is a pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const CliRun r = Kestrova(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Is a directory"), std::string::npos) << r.err;
+  }
+}
+
+// A damaged chart file asked for a category says it is damaged, not only
+// that the category has no chart.
+TEST(CommandFaults, ADamagedFileIsNamedBeforeAnEmptyCategory) {
+  ScratchDir dir;
+  WriteCharts(dir.File("db.qnt"), RandomCharts(3, 5, 1));
+  const std::string whole = ReadAll(dir.File("db.qnt"));
+  WriteAll(dir.File("db.qnt"), whole.substr(0, whole.size() / 3 + 7));
+  const CliRun r = Kestrova({"charts", dir.File("db.qnt"), "--category", "MU"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("no chart of the category"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("record cut short"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("records could not be read"), std::string::npos) << r.err;
+}
+
+// A model that did not load whole is not rewritten: its unread sections,
+// its comments and the rest would be lost.
+TEST(CommandFaults, ADamagedModelIsNotRewritten) {
+  ScratchDir dir;
+  ASSERT_TRUE(SignModel(astro::ObjMoon).SaveToFile(dir.File("whole.HYP")));
+  const std::string whole = ReadAll(dir.File("whole.HYP"));
+  std::string noH = whole;
+  for (const char* section : {"[Event3]", "[Event7]"}) {
+    const std::size_t at = noH.find("_H=", noH.find(section));
+    noH.erase(at, noH.find('\n', at) + 1 - at);
+  }
+  WriteAll(dir.File("noH.HYP"), "; quakes of 2024\r\n" + noH);
+  WriteAll(dir.File("half.HYP"), whole.substr(0, whole.size() / 2));
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"noH.HYP", "section [Event3] has no _H= line"},
+      {"half.HYP", "says COUNT=12 but the file holds 6 events"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string before = ReadAll(dir.File(c.file));
+    const CliRun r =
+        Kestrova({"model", "add", dir.File(c.file), "--page", "phases", "--planets", "2"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("left as it was"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(dir.File(c.file)), before);
+  }
+  const CliRun sound =
+      Kestrova({"model", "add", dir.File("whole.HYP"), "--page", "phases", "--planets", "2"});
+  EXPECT_EQ(sound.code, 0) << sound.err;
+}
+
+// Two saves of one pair at once take turns: the pair on disk is one save's
+// two files, which analyze accepts.
+TEST(CommandFaults, SavesAtOnceLeaveOnePair) {
+  ScratchDir dir;
+  WriteCharts(dir.File("c.qnt"), RandomCharts(30, 8, 1));
+  ASSERT_TRUE(SignModel(astro::ObjMoon).SaveToFile(dir.File("moon.HYP")));
+  ASSERT_TRUE(SignModel(astro::ObjSun).SaveToFile(dir.File("sun.HYP")));
+  std::vector<std::thread> studies;
+  int codes[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i)
+    studies.emplace_back([&, i] {
+      codes[i] = Kestrova({"study", "--charts", dir.File("c.qnt"), "--model",
+                           dir.File(i == 0 ? "moon.HYP" : "sun.HYP"), "--steps", "300", "--seed",
+                           "3", "--save", dir.File("cc")})
+                     .code;
+    });
+  for (std::thread& t : studies) t.join();
+  EXPECT_EQ(codes[0], 0);
+  EXPECT_EQ(codes[1], 0);
+  const CliRun r = Kestrova({"analyze", "--net", dir.File("cc"), "--charts", dir.File("c.qnt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// Two additions to one model at once take turns: no call's events are lost.
+TEST(CommandFaults, AdditionsAtOnceKeepEveryEvent) {
+  ScratchDir dir;
+  const std::string file = dir.File("c.HYP");
+  const std::vector<std::string> add = {"model", "add", file, "--page", "phases", "--planets"};
+  const CliRun one =
+      Kestrova({"model", "add", dir.File("one.HYP"), "--page", "phases", "--planets", "2"});
+  ASSERT_EQ(one.code, 0) << one.err;
+  natal::TEvList single;
+  ASSERT_TRUE(single.LoadFromFile(dir.File("one.HYP")));
+  constexpr int kCalls = 8;
+  std::vector<std::thread> calls;
+  std::vector<int> codes(kCalls, -1);
+  for (int i = 0; i < kCalls; ++i)
+    calls.emplace_back([&, i] {
+      auto args = add;
+      args.push_back(std::to_string(2 + i));
+      codes[static_cast<std::size_t>(i)] = Kestrova(args).code;
+    });
+  for (std::thread& t : calls) t.join();
+  for (int code : codes) EXPECT_EQ(code, 0);
+  natal::TEvList all;
+  ASSERT_TRUE(all.LoadFromFile(file));
+  EXPECT_EQ(all.Count(), kCalls * single.Count());
+}
+
 TEST(CommandFaults, FilesThatAreNoModelAreRefusedAndNothingIsWritten) {
   ScratchDir dir;
   WriteAll(dir.File("passwd"), "root:x:0:0:root:/root:/bin/bash\n");
@@ -149,11 +283,16 @@ TEST(CommandFaults, FilesThatAreNoModelAreRefusedAndNothingIsWritten) {
       Kestrova({"factors", "--charts", dir.File("old.HYP"), "--model", dir.File("c.qnt")});
   EXPECT_EQ(swapped.code, 2) << swapped.err;
 
-  const CliRun generate = Kestrova(
-      {"model", "generate", "--options", dir.File("random.bin"), "--out", dir.File("old.HYP")});
-  EXPECT_EQ(generate.code, 2);
-  EXPECT_NE(generate.err.find("[Options]"), std::string::npos) << generate.err;
-  EXPECT_EQ(ReadAll(dir.File("old.HYP")), "[OPTIONS]\r\nHEADER=old\r\n");
+  // Random bytes, and a model file (whose [OPTIONS] holds no generator choice).
+  WriteAll(dir.File("quakes.HYP"), "[OPTIONS]\r\nHEADER=quakes\r\n[Event0]\r\n_H=\r\n_T=0\r\n");
+  for (const char* options : {"random.bin", "quakes.HYP"}) {
+    SCOPED_TRACE(options);
+    const CliRun generate = Kestrova(
+        {"model", "generate", "--options", dir.File(options), "--out", dir.File("old.HYP")});
+    EXPECT_EQ(generate.code, 2);
+    EXPECT_NE(generate.err.find("[Options]"), std::string::npos) << generate.err;
+    EXPECT_EQ(ReadAll(dir.File("old.HYP")), "[OPTIONS]\r\nHEADER=old\r\n");
+  }
 }
 
 // A chart file of good charts with one impossible record in the middle.
@@ -197,6 +336,19 @@ TEST(CommandFaults, TheNetworkPairIsTiedToItsModel) {
       Kestrova({"analyze", "--net", dir.File("old"), "--charts", dir.File("f.qnt")});
   EXPECT_EQ(plain.code, 0) << plain.err;
   EXPECT_NE(plain.err.find("note: "), std::string::npos) << plain.err;
+
+  // A byte appended, or a fingerprint cut short: the trailer cannot tie the
+  // network to its model, so the file is refused.
+  const std::string sound = ReadAll(dir.File("moon.NN1"));
+  for (const std::string& damaged : {sound + "x", sound.substr(0, sound.size() - 3)}) {
+    WriteAll(dir.File("moon.NN1"), damaged);
+    std::filesystem::copy_file(dir.File("m.HYP"), dir.File("moon.NN2"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const CliRun r =
+        Kestrova({"analyze", "--net", dir.File("moon"), "--charts", dir.File("f.qnt")});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("after the neuron records"), std::string::npos) << r.err;
+  }
 
   // A weight that is not a number: refused, naming the neuron and the byte.
   std::string nan = ReadAll(dir.File("old.NN1"));

@@ -97,7 +97,10 @@ TEST_F(ModelCommand, BadUsageAndFiles) {
       {"list without file", {"model", "list"}, 2, "expects one model file"},
       {"list of a missing file", {"model", "list", missing}, 2, "does not exist"},
       {"unknown option", {"model", "list", missing, "--all"}, 2, "unknown option --all"},
-      {"out folder missing", {"model", "generate", "--out", Path("no/such/m.HYP")}, 1, "m.HYP"},
+      {"out folder missing",
+       {"model", "generate", "--out", Path("no/such/m.HYP")},
+       2,
+       "the folder \"" + Path("no/such") + "\" does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,10 +200,11 @@ TEST_F(ModelCommand, AddBadValuesNameTheOptionAndLeaveTheFileAlone) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(Read(file), before);
   }
-  // A file that cannot be written is an error of its own, and nothing is lost.
+  // A file that cannot be written is refused before anything is built.
   const CliRun r =
       Kestrova({"model", "add", Path("no/such/m.HYP"), "--page", "stellium", "--geo", "on"});
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
   EXPECT_EQ(Read(file), before);
 }
 

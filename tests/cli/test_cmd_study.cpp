@@ -119,7 +119,7 @@ TEST_F(StudyCommand, TextNamesEveryFigure) {
 
 TEST_F(StudyCommand, SaveWritesTheNetworkPair) {
   auto args = Base();
-  args.insert(args.end(), {"--seed", "1", "--save", dir.File("net.txt")});
+  args.insert(args.end(), {"--seed", "1", "--save", dir.File("net.NN1")});
   const CliRun r = Kestrova(args);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(dir.File("net.NN1")));
@@ -127,10 +127,14 @@ TEST_F(StudyCommand, SaveWritesTheNetworkPair) {
   EXPECT_NE(r.out.find("Saved: " + dir.File("net.NN1") + ", " + dir.File("net.NN2")),
             std::string::npos);
 
+  // Refused before the run, not after it.
   args.back() = dir.File("no such folder/net");
   const CliRun bad = Kestrova(args);
-  EXPECT_EQ(bad.code, 1);
+  EXPECT_EQ(bad.code, 2);
   EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("the folder \"" + dir.File("no such folder") + "\" does not exist"),
+            std::string::npos)
+      << bad.err;
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ TEST_F(RefereeCommand, BadOptionsGiveOneLine) {
       {{"--preset", "fast"}, "--preset expects careful"},
       {{"--shard", "1/2", "--null-runs", "2", "--report", "r.html"},
        "--report cannot be written by one shard"},
+      {{"--patience", "5"}, "--patience steers the early stop only"},
+      {{"--validation-percent", "30"}, "--validation-percent steers the early stop only"},
+      {{"--early-stop", "none", "--patience", "5"}, "--patience steers the early stop only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -68,6 +71,19 @@ TEST_F(RefereeCommand, BadOptionsGiveOneLine) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // Shares drawn from the clock's seed could never be merged.
+  std::vector<std::string> unseeded = Base({"--shard", "1/2", "--null-runs", "2"});
+  const auto seed = std::find(unseeded.begin(), unseeded.end(), "--seed");
+  unseeded.erase(seed, seed + 2);
+  const CliRun r = Kestrova(unseeded);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("--shard needs --seed N"), std::string::npos) << r.err;
+  // The early stop's own options are taken with it, and with the preset.
+  for (const auto& [option, value] :
+       {std::pair{"--early-stop", "validation"}, std::pair{"--preset", "careful"}}) {
+    const CliRun ok = Kestrova(Base({option, value, "--patience", "3", "--steps", "200"}));
+    EXPECT_EQ(ok.code, 0) << option << ": " << ok.err;
   }
 }
 
@@ -143,8 +159,10 @@ TEST_F(RefereeCommand, ReportIsOneSelfContainedPage) {
   for (const char* outside : {"<script", "src=", "href=", "@import", "url("})
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 
+  // An unwritable report is refused before the study runs.
   const CliRun failed = Kestrova(Base({"--report", dir.File("no such folder/r.html")}));
-  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_EQ(failed.out, "");
   EXPECT_NE(failed.err.find("no such folder/r.html"), std::string::npos) << failed.err;
 }
 
@@ -160,3 +178,68 @@ TEST_F(RefereeCommand, CarefulPresetStopsOnValidationAndNamesTheKeptStep) {
 }
 
 }  // namespace
+
+// Each job of the run must be in exactly one share, the one its index
+// belongs to: a duplicated, removed or renumbered job is refused by merge.
+TEST_F(RefereeCommand, MergeChecksEveryJobOnce) {
+  std::string share[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto part = Kestrova(Base({"--null-runs", "4", "--shard", std::to_string(i + 1) + "/2"}));
+    ASSERT_EQ(part.code, 0) << part.err;
+    share[i] = part.out;
+  }
+  const std::string job0 = "{\"kind\":\"null\",\"index\":0,";
+  const std::size_t at = share[0].find(job0);
+  ASSERT_NE(at, std::string::npos) << share[0];
+  const std::size_t end = share[0].find('}', at) + 1;
+  const std::string line = share[0].substr(at, end - at);
+  const auto withJob0 = [&](const std::string& replacement) {
+    std::string s = share[0];
+    s.replace(at, end - at, replacement);
+    return s;
+  };
+  const auto renumbered = [&](const char* index) {
+    std::string l = line;
+    l.replace(l.find("\"index\":0"), 9, std::string("\"index\":") + index);
+    return withJob0(l);
+  };
+  const struct {
+    const char* what;
+    std::string first;
+    const char* says;
+  } cases[] = {
+      {"duplicated", withJob0(line + ",\n" + line), "null job 0 is there twice"},
+      {"removed", std::string(share[0]).erase(at, end + 2 - at),  // the job and its ",\n"
+       "the shares hold 3 of the run's 4 jobs"},
+      {"under another share's index", renumbered("1"), "null job 1 does not belong to share 1"},
+      {"beyond the run", renumbered("4"), "index 4 is not one of the run's 4 null jobs"},
+      {"an index of 1e300", renumbered("1e300"), "is not one of the run's 4 null jobs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir.File("a.json"), c.first);
+    WriteFile(dir.File("b.json"), share[1]);
+    const CliRun r = Kestrova({"merge", dir.File("a.json"), dir.File("b.json")});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// Folds or placebo runs with an empty group are left out of every figure
+// and counted, never averaged in as reliability 0 and AUC 0.5.
+TEST_F(RefereeCommand, RunsWithAnEmptyGroupAreDroppedAndCounted) {
+  // 60 pairs in 100 folds: 40 folds test nobody.
+  const CliRun json = Kestrova(Base({"--folds", "100", "--json"}));
+  ASSERT_EQ(json.code, 0) << json.err;
+  const std::size_t cv = json.out.find("\"crossValidation\":");
+  ASSERT_NE(cv, std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"dropped\":40}", cv), std::string::npos) << json.out.substr(cv);
+  const std::size_t values = json.out.find("\"values\":[", cv);
+  const std::size_t close = json.out.find(']', values);
+  EXPECT_EQ(std::count(json.out.begin() + static_cast<long>(values),
+                       json.out.begin() + static_cast<long>(close), ','),
+            59);
+  const CliRun text = Kestrova(Base({"--folds", "100"}));
+  EXPECT_NE(text.out.find("(40 runs left out: a group of theirs was empty)"), std::string::npos)
+      << text.out;
+}

@@ -147,13 +147,18 @@ TEST(FieldRanges, AnOverlongBadLineIsCutInTheList) {
   EXPECT_EQ(r.Errors[0].Text.substr(0, 10), "xxxxxxxxxx");
 }
 
-TEST(FieldRanges, ZetTimeRoundingCarriesIntoTheMinutes) {
+converter::TConvertedChart ZetChart(const char* name, int year, int month, int day) {
   converter::TConvertedChart c;
-  c.Name.Assign("Late");
-  c.Year = 1999;
-  c.Month = 12;
-  c.Day = 31;
+  c.Name.Assign(name);
+  c.Year = static_cast<std::int16_t>(year);
+  c.Month = static_cast<std::int16_t>(month);
+  c.Day = static_cast<std::int16_t>(day);
   c.Place.Assign("P");
+  return c;
+}
+
+TEST(FieldRanges, ZetTimeRoundingCarriesIntoTheMinutes) {
+  converter::TConvertedChart c = ZetChart("Late", 1999, 12, 31);
   const struct {
     double time;
     const char* written;
@@ -164,6 +169,42 @@ TEST(FieldRanges, ZetTimeRoundingCarriesIntoTheMinutes) {
     const std::string line = converter::ZetLine(c);
     EXPECT_NE(line.find(t.written), std::string::npos) << line;
     EXPECT_EQ(line.find(":60"), std::string::npos) << line;
+  }
+}
+
+// Zones and coordinates whose seconds round up to 60 carry the same way, and
+// the line reads back as the same chart.
+TEST(FieldRanges, ZetZoneAndCoordinateRoundingCarries) {
+  converter::TConvertedChart c = ZetChart("Carry", 1980, 2, 1);
+  c.Time = 10;
+  const struct {
+    double zone, latitude, longitude;
+    const char* written;
+    double zoneBack;
+  } cases[] = {
+      {5.295999, 46.57, 7.26, "; 05:30;", 5.30},
+      {-3.595999, 46.57, 7.26, "; -04:00;", -4},
+      {1, 46.595999, 7.26,
+       "47\xB0"
+       "00'00\"N",
+       1},
+      {1, 46.57, 7.595999,
+       "08\xB0"
+       "00'00\"E",
+       1},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.written);
+    c.Zone = t.zone;
+    c.Latitude = t.latitude;
+    c.Longitude = t.longitude;
+    const std::string line = converter::ZetLine(c);
+    EXPECT_NE(line.find(t.written), std::string::npos) << line;
+    EXPECT_EQ(line.find(":60"), std::string::npos) << line;
+    EXPECT_EQ(line.find("'60"), std::string::npos) << line;
+    const TConvertResult back = converter::ReadZet(line + "\r\n");
+    ASSERT_EQ(back.Charts.size(), 1u) << line;
+    EXPECT_NEAR(back.Charts[0].Zone, t.zoneBack, 1e-9);
   }
 }
 

@@ -241,7 +241,9 @@ TEST_F(GeneratorFileTest, OptionsRoundTripAndMissingKeysAreOff) {
 }
 
 TEST_F(GeneratorFileTest, AFileWithoutItsOptionsSectionIsRefused) {
-  for (const char* content : {"", "random bytes \x01\x02", "[Other]\nActiveGeo=1\n"}) {
+  // The last: a model file, whose [OPTIONS] section holds no generator choice.
+  for (const char* content : {"", "random bytes \x01\x02", "[Other]\nActiveGeo=1\n",
+                              "[OPTIONS]\r\nHEADER=quakes\r\nSTYLE=0\r\n[1]\r\n_T=0\r\n"}) {
     SCOPED_TRACE(content);
     std::ofstream(Path("bad.natal_events"), std::ios::binary) << content;
     TGeneratorOptions o;

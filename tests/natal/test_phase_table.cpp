@@ -3,9 +3,12 @@
 // Phase.dat.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -13,6 +16,8 @@
 
 #include "astro/TimeScales.h"
 #include "common/Strings.h"
+#include "natal/EvList.h"
+#include "natal/EventRecord.h"
 #include "natal/PhaseTable.h"
 
 namespace natal {
@@ -115,10 +120,91 @@ TEST(PhaseTable, ShortMissingOrDamagedFilesGiveAnEmptyTable) {
   EXPECT_TRUE(TPhaseTable::FromFile("/nonexistent/Phase.dat").Empty());
 }
 
+// A file that is no sound table is refused as a whole, with the reason, and
+// never blocks (a pipe) nor fills the memory (a device).
+TEST(PhaseTable, FilesThatAreNoTableAreRefusedWithTheReason) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("phase-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.dat");
+  const auto write = [&](const char* name, std::vector<std::uint8_t> bytes) {
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    return (dir / name).string();
+  };
+  const auto good = TPhaseTable::Encode(Stations());
+  auto cut = good;
+  cut.resize(cut.size() - 3);
+  auto planet = good;
+  planet[3 * PhaseRecordSize] = 33;
+  auto elongation = good;
+  elongation[2 * PhaseRecordSize + 16] = 0x7F;  // the elongation's high byte: a huge number
+  ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {(dir / "none.dat").string(), "is missing"},
+      {(dir / "folder.dat").string(), "a folder"},
+      {(dir / "pipe.dat").string(), "a pipe"},
+      {"/dev/zero", "a device"},
+      {write("cut.dat", cut), "cut short or garbled: 116 bytes, not a whole number of 17-byte"},
+      {write("one.dat", std::vector<std::uint8_t>(good.begin(), good.begin() + 34)),
+       "fewer than 3 records"},
+      {write("planet.dat", planet), "record 4: object 33 is not a planet 2..9"},
+      {write("elongation.dat", elongation), "record 3: the elongation is outside 0..360"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string problem;
+    EXPECT_TRUE(TPhaseTable::FromFile(c.path, &problem).Empty());
+    EXPECT_NE(problem.find(c.path), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+  }
+  std::string problem = "stale";
+  EXPECT_EQ(TPhaseTable::FromFile(write("good.dat", good), &problem).StationCount(), 5u);
+  EXPECT_EQ(problem, "");
+  std::filesystem::remove_all(dir);
+}
+
+// A model whose events read the table is refused when the table is unusable;
+// the Moon's phase and other kinds need no table.
+TEST(PhaseTable, OnlyModelsWithPlanetaryPhasesNeedTheTable) {
+  const auto model = [](int kind, int planet) {
+    TEvList list;
+    TEvRecord r = TEvRecord::Default(static_cast<TEvKind>(kind));
+    r.Phase.F0 = static_cast<std::uint8_t>(planet);
+    list.Add(r);
+    return list;
+  };
+  const struct {
+    const char* what;
+    TEvList list;
+    bool needs;
+  } cases[] = {
+      {"Mars's phase", model(ekPhase, 4), true},
+      {"Pluto's phase", model(ekPhase, 9), true},
+      {"the Moon's phase", model(ekPhase, 1), false},
+      {"a position", model(ekPosition, 4), false},
+      {"no event", TEvList{}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NeedsPhaseTable(c.list), c.needs);
+    const std::string refusal = PhaseTableRefusal(c.list, "\"Phase.dat\" is missing");
+    EXPECT_EQ(refusal.empty(), !c.needs) << refusal;
+    if (c.needs) {
+      EXPECT_NE(refusal.find("planetary phase events"), std::string::npos);
+      EXPECT_NE(refusal.find("\"Phase.dat\" is missing"), std::string::npos);
+    }
+    EXPECT_EQ(PhaseTableRefusal(c.list, ""), "");
+  }
+}
+
 // The table shipped beside the programs (the build copies data/ there).
 TEST(ShippedPhaseTable, CoversTheYears1000To2500WithAlternatingStations) {
   const TPhaseTable& t = ProgramPhaseTable();
   ASSERT_FALSE(t.Empty()) << "Phase.dat missing beside the test program";
+  EXPECT_EQ(ProgramPhaseTableProblem(), "");
   EXPECT_NEAR(t.FirstMoment(), astro::DateToChartTime(1000, 1, 1, 0), 1.0 / 36525 * 60);
   EXPECT_NEAR(t.LastMoment(), astro::DateToChartTime(2501, 1, 1, 0), 1.0 / 36525 * 60);
   // Mercury has about 6.3 stations a year, Pluto about 2.

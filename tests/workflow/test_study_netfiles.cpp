@@ -27,10 +27,23 @@ TEST(NetworkFiles, CompletePairsAreListed) {
   EXPECT_TRUE(workflow::ListNetworkPairs(dir.File("no such folder")).empty());
 }
 
+// The extensions are appended unless the base already ends in one of them:
+// two runs named by their month must not write the same pair.
 TEST(NetworkFiles, NamesTakeBothExtensions) {
-  EXPECT_EQ(workflow::WithExtension("study", ".NN1"), "study.NN1");
-  EXPECT_EQ(workflow::WithExtension("study.txt", ".NN2"), "study.NN2");
-  EXPECT_EQ(workflow::WithExtension("dir.v2/study", ".NN1"), "dir.v2/study.NN1");
+  const struct {
+    const char *base, *extension, *name;
+  } cases[] = {
+      {"study", ".NN1", "study.NN1"},
+      {"study.txt", ".NN2", "study.txt.NN2"},
+      {"run.2024-05", ".NN1", "run.2024-05.NN1"},
+      {"run.2024-06", ".NN1", "run.2024-06.NN1"},
+      {"dir.v2/study", ".NN1", "dir.v2/study.NN1"},
+      {"study.NN1", ".NN2", "study.NN2"},
+      {"study.nn2", ".NN1", "study.NN1"},
+      {"dir.NN1/study", ".NN2", "dir.NN1/study.NN2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(workflow::WithExtension(c.base, c.extension), c.name) << c.base;
 }
 
 TEST(NetworkFiles, WrittenPairReadsBackWithItsModelAndSummary) {
@@ -42,10 +55,10 @@ TEST(NetworkFiles, WrittenPairReadsBackWithItsModelAndSummary) {
   s.FOptions.HiddenCount = 7;
   s.RebuildNetwork();
   s.FSummary.TestReliability = 0.123;
-  ASSERT_TRUE(s.WriteNN(dir.File("study.txt")));
+  ASSERT_TRUE(s.WriteNN(dir.File("study.NN1")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("study.NN1")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("study.NN2")));
-  EXPECT_FALSE(std::filesystem::exists(dir.File("study.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("study.NN1.NN1")));
   EXPECT_NE(s.FSummary.DontKnowLevel, 50);  // computed before writing
 
   TStudy r;

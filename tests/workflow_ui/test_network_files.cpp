@@ -77,17 +77,20 @@ TEST_F(NetworkFiles, ReadDialogOffersOnlyCompletePairsAndEnablesOkWithASelection
   EXPECT_EQ(dialog.FileList()->count(), 2);
 }
 
-TEST_F(NetworkFiles, WriteThroughTheSaveDialogWritesBothFilesWhateverTheExtension) {
+// The two extensions are appended to the chosen name unless it ends in one
+// of them: a name with a dot (a month) keeps all of it.
+TEST_F(NetworkFiles, WriteThroughTheSaveDialogWritesBothFilesBesideTheWholeName) {
   TStudy study(7);
   MakeModel(study, {{0, 1}, {1, 2}, {4, 5}}, 4);
   QObject scope;  // ends the wait with the test
   WhenModal<QFileDialog>(&scope, [this](QFileDialog* files) {
-    testing_support::ChooseFile(files, QString::fromStdString(PathOf("study.txt")));
+    testing_support::ChooseFile(files, QString::fromStdString(PathOf("study.2024-05")));
   });
   EXPECT_TRUE(workflow_ui::WriteNetworkWithDialog(nullptr, study, dir.path()));
-  EXPECT_TRUE(fs::exists(PathOf("study.NN1")));
-  EXPECT_TRUE(fs::exists(PathOf("study.NN2")));
-  EXPECT_FALSE(fs::exists(PathOf("study.txt")));
+  EXPECT_TRUE(fs::exists(PathOf("study.2024-05.NN1")));
+  EXPECT_TRUE(fs::exists(PathOf("study.2024-05.NN2")));
+  EXPECT_FALSE(fs::exists(PathOf("study.NN1")));
+  EXPECT_FALSE(fs::exists(PathOf("study.2024-05")));
 
   // Without a network nothing is asked and nothing written.
   TStudy empty;

@@ -1,9 +1,11 @@
 #include "Args.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/AtomicFile.h"
 #include "common/NumberText.h"
@@ -84,6 +86,32 @@ double Args::Double(const std::string& name, double fallback) {
     return fallback;
   }
   return d;
+}
+
+std::string OutputProblem(const std::string& output, const std::vector<std::string>& inputs) {
+  namespace fs = std::filesystem;
+  if (output.empty()) return "expects a file name, got \"\"";
+  const std::string quoted = "\"" + output + "\"";
+  const std::size_t slash = output.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : output.substr(0, slash);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0)
+    return quoted + " cannot be written: the folder \"" + folder + "\" does not exist";
+  if (!S_ISDIR(st.st_mode))
+    return quoted + " cannot be written: \"" + folder + "\" is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return quoted + " cannot be written: the folder \"" + folder + "\" is not writable";
+  if (::stat(output.c_str(), &st) != 0) return {};  // a new file
+  if (!S_ISREG(st.st_mode)) return quoted + " is " + common::NotARegularFile(st.st_mode);
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    if (!input.empty() && fs::equivalent(output, input, ec) && !ec)
+      return quoted + " is also an input (\"" + input + "\"); an output must not replace it";
+  }
+  if (::access(output.c_str(), W_OK) != 0) return quoted + " is read-only: you may not replace it";
+  return {};
 }
 
 std::string NotAFile(const std::string& path) {

@@ -41,4 +41,11 @@ class Args {
 // "is a device, not a regular file" ...
 std::string NotAFile(const std::string& path);
 
+// Empty when `output` can be written before any work starts: it is a name,
+// its folder exists and takes new files, a file already there is a regular
+// file the user may replace, and it is none of the `inputs`. Otherwise the
+// reason, naming the file: "the folder \"out\" does not exist", "\"c.tsj\"
+// is also an input" ...
+std::string OutputProblem(const std::string& output, const std::vector<std::string>& inputs);
+
 }  // namespace cli

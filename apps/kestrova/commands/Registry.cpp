@@ -50,7 +50,7 @@ int RunKestrova(const std::vector<std::string>& args, CommandIo& io) {
   }
   if (first == "--version") {
     io.out << common::VersionLine("kestrova") << "\n";
-    return 0;
+    return CheckedOutput("--version", 0, io);
   }
   const Command* c = FindCommand(first);
   if (!c) {

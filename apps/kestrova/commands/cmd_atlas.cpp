@@ -69,15 +69,25 @@ constexpr const char* kUsage =
 
 constexpr const char* kName = "kestrova atlas: ";
 
-bool ParseDate(const std::string& text, int& y, int& m, int& d) {
+// The years whose zone the atlas can give.
+constexpr int kFirstAtlasYear = -4000, kLastAtlasYear = 8000;
+
+// Empty when `text` is a date of the atlas's span; otherwise why not.
+std::string ParseDate(const std::string& text, int& y, int& m, int& d) {
   const std::vector<long long> date = SplitNumbers(text, '-');
-  if (date.size() != 3) return false;
+  if (date.size() != 3) return "is not a date YYYY-MM-DD";
+  if (date[0] < kFirstAtlasYear || date[0] > kLastAtlasYear)
+    return "is outside the years " + std::to_string(kFirstAtlasYear) + " to " +
+           std::to_string(kLastAtlasYear) + " the atlas covers";
   y = static_cast<int>(date[0]);
-  m = static_cast<int>(date[1]);
-  d = static_cast<int>(date[2]);
-  if (y < -4000 || y > 8000 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  m = static_cast<int>(date[1] < 1 || date[1] > 12 ? 0 : date[1]);
+  d = static_cast<int>(date[2] < 1 || date[2] > 31 ? 0 : date[2]);
+  if (m == 0 || d == 0) return "is not a date YYYY-MM-DD";
   const astro::TCalendarDate back = astro::ChartTimeToDate(astro::DateToChartTime(y, m, d, 12));
-  return back.Month == m && back.Day == d;
+  if (back.Month != m || back.Day != d)
+    return "is no date: day " + std::to_string(d) + " does not exist in month " +
+           std::to_string(m) + " of " + std::to_string(y);
+  return {};
 }
 
 std::string Trim(std::string s) {
@@ -152,8 +162,8 @@ int RunAtlas(const std::vector<std::string>& argv, CommandIo& io) {
   }
   int y = 0, m = 0, d = 0;
   if (const auto date = args.Value("date")) {
-    if (!ParseDate(*date, y, m, d)) {
-      io.err << kName << "--date \"" << *date << "\" is not a date YYYY-MM-DD\n";
+    if (const std::string problem = ParseDate(*date, y, m, d); !problem.empty()) {
+      io.err << kName << "--date \"" << *date << "\" " << problem << "\n";
       return 2;
     }
   } else {
@@ -168,7 +178,14 @@ int RunAtlas(const std::vector<std::string>& argv, CommandIo& io) {
   std::string folder = common::DataFolder();
   if (const auto atlas = args.Value("atlas")) folder = common::AddBackslash(*atlas);
   if (!chartdata::AtlasPresent(folder)) {
-    io.err << kName << "no atlas in " << folder << " (TOWNS.NDX and TOWNS.ND are needed)\n";
+    // Name a file that is there but no regular file (a folder, a pipe).
+    std::string which;
+    for (const std::string_view name : {chartdata::AtlasIndexFile, chartdata::AtlasTownFile})
+      if (const std::string p = NotAFile(folder + std::string(name));
+          which.empty() && !p.empty() && p != "does not exist")
+        which = ": " + std::string(name) + " " + p;
+    io.err << kName << "no atlas in " << folder << " (TOWNS.NDX and TOWNS.ND are needed)" << which
+           << "\n";
     return 2;
   }
   const chartdata::TAtlasIndex index =

@@ -153,8 +153,8 @@ int RunCharts(const std::vector<std::string>& argv, CommandIo& io) {
   else
     PrintTable(io.out, contents.Records);
 
-  if (category && contents.Records.empty()) return 1;
-  if (contents.Unread.empty()) return 0;
+  // A damaged file is named before an empty category, which may be its consequence.
+  if (contents.Unread.empty()) return category && contents.Records.empty() ? 1 : 0;
   const bool lines = contents.Kind == chartdata::ChartKindVellmarDos;
   for (const auto& u : contents.Unread) {
     io.err << "kestrova charts: " << file << ": " << (lines ? "line " : "record ") << u.Position

@@ -289,6 +289,14 @@ int RunConvert(const std::vector<std::string>& argv, CommandIo& io) {
     io.err << "kestrova convert: \"" << input << "\" " << problem << "\n";
     return 2;
   }
+  for (const auto& [option, file] :
+       {std::pair{"--to", args.Value("to")}, std::pair{"--resolved", args.Value("resolved")}}) {
+    if (!file) continue;
+    if (const std::string problem = OutputProblem(*file, {input}); !problem.empty()) {
+      io.err << "kestrova convert: " << option << " " << problem << "\n";
+      return 2;
+    }
+  }
   std::string error;
   const TInputFormat* format = converter::ChooseInputFormat(input, args.Value("from"), error);
   if (!format) {

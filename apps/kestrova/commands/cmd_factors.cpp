@@ -22,6 +22,7 @@
 #include "natal/EventText.h"
 #include "natal/Glyphs.h"
 #include "natal/NatalPerson.h"
+#include "natal/PhaseTable.h"
 #include "workflow/OrderedParallel.h"
 
 namespace cli {
@@ -51,8 +52,9 @@ constexpr const char* kUsage =
     "                 instead of standard output\n"
     "  --json         an array of {\"Name\", \"factors\": [0 or 1, ...]} instead of CSV\n"
     "\n"
-    "Exit code: 0 on success, 1 when the output cannot be written or some\n"
-    "records could not be read, 2 on bad usage or an unreadable input file.\n";
+    "Exit code: 0 on success, 1 when writing the output failed or some\n"
+    "records could not be read, 2 on bad usage, an unreadable input file,\n"
+    "or an --out that cannot be written or names an input (checked first).\n";
 
 void CsvField(std::ostream& os, const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
@@ -128,9 +130,22 @@ int RunFactors(const std::vector<std::string>& argv, CommandIo& io) {
     io.err << "kestrova factors: model file \"" << *modelFile << "\" " << problem << "\n";
     return 2;
   }
+  if (const auto out = args.Value("out")) {
+    if (const std::string problem = OutputProblem(*out, {*chartsFile, *modelFile});
+        !problem.empty()) {
+      io.err << "kestrova factors: --out " << problem << "\n";
+      return 2;
+    }
+  }
   natal::TEvList model;
   if (const natal::TEvFileResult r = model.LoadFromFile(*modelFile); !r) {
     io.err << "kestrova factors: " << r.Message << "\n";
+    return 2;
+  }
+  if (const std::string refusal =
+          natal::PhaseTableRefusal(model, natal::ProgramPhaseTableProblem());
+      !refusal.empty()) {
+    io.err << "kestrova factors: " << *modelFile << ": " << refusal << "\n";
     return 2;
   }
 

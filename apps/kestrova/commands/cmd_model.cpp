@@ -68,6 +68,12 @@ int Generate(Args& args, CommandIo& io) {
     io.err << "kestrova model generate: --out FILE.HYP is required\n";
     return 2;
   }
+  if (const std::string problem =
+          OutputProblem(*out, {args.Value("options").value_or(std::string())});
+      !problem.empty()) {
+    io.err << "kestrova model generate: --out " << problem << "\n";
+    return 2;
+  }
   natal::TGeneratorOptions options;
   if (const auto file = args.Value("options")) {
     if (const std::string problem = NotAFile(*file); !problem.empty()) {

@@ -11,10 +11,12 @@
 
 #include "Args.h"
 #include "Command.h"
+#include "common/FolderLock.h"
 #include "natal/EditorRules.h"
 #include "natal/EvList.h"
 #include "natal/EventText.h"
 #include "natal/Glyphs.h"
+#include "natal/ModelFile.h"
 
 namespace cli {
 
@@ -173,11 +175,23 @@ int RunModelAdd(const std::vector<std::string>& argv, CommandIo& io) {
     return 0;
   }
 
+  if (const std::string problem = OutputProblem(file, {}); !problem.empty()) {
+    io.err << "kestrova model add: " << problem << "\n";
+    return 2;
+  }
+  // Reading, adding and writing back take turns with any other program
+  // adding to a model in this folder, so that no call's events are lost.
+  const common::FolderLock lock(file);
   natal::TEvList model;
   if (Exists(file)) {
     const natal::TEvFileResult loaded = model.LoadFromFile(file);
     if (!loaded) {
       io.err << "kestrova model add: " << loaded.Message << "\n";
+      return 2;
+    }
+    // Rewriting a model that did not load whole would drop what was not read.
+    if (const std::string damage = natal::ModelFileDamage(file); !damage.empty()) {
+      io.err << "kestrova model add: " << damage << "; the file is left as it was\n";
       return 2;
     }
   }

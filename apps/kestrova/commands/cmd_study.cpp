@@ -13,6 +13,7 @@
 #include "Command.h"
 #include "Progress.h"
 #include "common/Version.h"
+#include "natal/PhaseTable.h"
 #include "workflow/RefereeFigures.h"
 #include "workflow/Report.h"
 #include "workflow/Study.h"
@@ -58,7 +59,8 @@ constexpr const char* kUsage =
     "  --stop-test R     stop when the testing reliability reaches R percent (1..80, 25)\n"
     "  --seed N          seed of every random choice (default: from the clock);\n"
     "                    the same seed and files give the same figures\n"
-    "  --save BASE       write the network BASE.NN1 and its model BASE.NN2\n"
+    "  --save BASE       write the network BASE.NN1 and its model BASE.NN2 (a BASE\n"
+    "                    ending in .NN1 or .NN2 loses that ending first)\n"
     "  --early-stop validation\n"
     "                    hold out --validation-percent (5..50, 20) of the\n"
     "                    learning pairs, judge them after every recalculation,\n"
@@ -91,7 +93,8 @@ constexpr const char* kUsage =
     "                    the same for any number\n"
     "  --shard I/N       run only share I of N of the null, placebo and fold runs\n"
     "                    and print that share's JSON; `kestrova merge` combines\n"
-    "                    the N shares into the result of one whole run\n"
+    "                    the N shares into the result of one whole run; every\n"
+    "                    share needs the same --seed\n"
     "  --report FILE.html  write the study report: one self-contained page\n"
     "  --json            one JSON object instead of text\n"
     "\n"
@@ -169,8 +172,11 @@ constexpr const char* kUsage =
     "the way they were made, not by the sky at the births.\n"
     "\n"
     "Progress goes to standard error. Exit code: 0 done, 1 the run failed\n"
-    "(a learning error, a file that cannot be written) or records of the chart\n"
-    "file could not be read (the study ran without them), 2 bad usage or input.\n";
+    "(a learning error, a save or report that failed on writing: the figures\n"
+    "are printed first) or records of the chart file could not be read (the\n"
+    "study ran without them), 2 bad usage or input, or an output that cannot\n"
+    "be written (a missing or read-only folder, an input named as output),\n"
+    "found before the study runs.\n";
 
 constexpr std::uint64_t kNetworkSeedMix = 0x6A09E667F3BCC909ull;
 constexpr std::uint64_t kShuffleSeedMix = 0xBB67AE8584CAA73Bull;
@@ -295,10 +301,18 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
     if (*preset != "careful") return "--preset expects careful, got \"" + *preset + "\"";
     ApplyPreset(args, a);
   }
+  for (const char* option : {"patience", "validation-percent"})
+    if (args.Value(option) && !a.earlyStop)
+      return std::string("--") + option +
+             " steers the early stop only: it needs --early-stop validation (or --preset "
+             "careful)";
   if (auto shard = args.Value("shard")) {
     if (!ParseShard(*shard, a.shard, a.shardCount))
       return "--shard expects I/N with 1 <= I <= N, got \"" + *shard + "\"";
     a.sharded = true;
+    // Every share must draw the same groups and jobs, which only a seed given
+    // to all of them ensures.
+    if (!args.Value("seed")) return "--shard needs --seed N, the same for every share";
     if (a.nullRuns + a.placebo + a.folds == 0)
       return "--shard needs --null-runs, --placebo or --folds to share out";
     if (!a.report.empty()) return "--report cannot be written by one shard; merge the shards first";
@@ -329,6 +343,18 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
   }
   if (const std::string problem = NotAFile(a.model); !problem.empty())
     return "model file \"" + a.model + "\" " + problem;
+  // Every output is checked before the long run, not after it.
+  if (!a.save.empty()) {
+    for (const char* extension : {".NN1", ".NN2"}) {
+      const std::string file = workflow::WithExtension(a.save, extension);
+      if (const std::string problem = OutputProblem(file, {a.charts, a.model}); !problem.empty())
+        return "--save " + problem;
+    }
+  }
+  if (args.Value("report")) {
+    if (const std::string problem = OutputProblem(a.report, {a.charts, a.model}); !problem.empty())
+      return "--report " + problem;
+  }
   return {};
 }
 
@@ -404,6 +430,12 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
     io.err << "kestrova study: " << r.Message << "\n";
     return 2;
   }
+  if (const std::string refusal =
+          natal::PhaseTableRefusal(study.FModel, natal::ProgramPhaseTableProblem());
+      !refusal.empty()) {
+    io.err << "kestrova study: " << a.model << ": " << refusal << "\n";
+    return 2;
+  }
   if (!study.CanCreateGroups()) {
     io.err << "kestrova study: a study needs more than 10 charts and a model of more than 5 "
               "events; got "
@@ -456,6 +488,8 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
     return 1;
   }
   run.Testing = study.EvaluateTestingGroups(a.seed ^ kShuffleSeedMix);
+  // A failed save is reported after the figures, which are printed all the same.
+  std::string saveError;
 
   {
     ProgressBar bar(io.err, io.errIsTerminal, "I don't know level");
@@ -465,11 +499,8 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
                                              },
                                              {}};
     if (!a.save.empty()) {
-      if (const workflow::TNetFileResult r = study.WriteNN(a.save, progress); !r) {
-        bar.Finish();
-        io.err << "kestrova study: " << r.Message << "\n";
-        return 1;
-      }
+      if (const workflow::TNetFileResult r = study.WriteNN(a.save, progress); !r)
+        saveError = r.Message;
     } else {
       study.ComputeDontKnowLevel(progress);
     }
@@ -483,19 +514,26 @@ int RunStudy(const std::vector<std::string>& argv, CommandIo& io) {
     io.out << workflow::WithRefereeJson(workflow::StudyJson(study, run), figures);
   else
     io.out << workflow::StudyText(study, run) << workflow::RefereeText(figures);
+  int code = loaded.Unread > 0 ? 1 : 0;
   if (!a.report.empty()) {
     const workflow::TReportInputs inputs = ReportInputs(a, argv);
     if (const auto r = workflow::WriteStudyReport(a.report, study, run, figures, inputs); !r) {
       io.err << "kestrova study: " << r.Message << "\n";
-      return 1;
+      code = 1;
+    } else if (!a.json) {
+      io.out << "Report: " << a.report << "\n";
     }
-    if (!a.json) io.out << "Report: " << a.report << "\n";
+  }
+  if (!saveError.empty()) {
+    io.err << "kestrova study: the figures above hold, but the network was not saved: " << saveError
+           << "\n";
+    return 1;
   }
   if (!a.save.empty() && !a.json)
     io.out << "Saved: " << workflow::WithExtension(a.save, ".NN1") << ", "
            << workflow::WithExtension(a.save, ".NN2") << "\n";
   // The result holds, but without the charts that could not be read.
-  return loaded.Unread > 0 ? 1 : 0;
+  return code;
 }
 
 }  // namespace
