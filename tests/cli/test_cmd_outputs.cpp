@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,13 +152,15 @@ TEST_F(CommandOutputs, AFullDiskLosesNeitherTheFiguresNorTheOldFile) {
     study = Kestrova(Study({"--save", dir.File("net")}));
   }
   EXPECT_EQ(convert.code, 2) << convert.err;
-  EXPECT_NE(convert.err.find("old.qnt\": File too large"), std::string::npos) << convert.err;
+  // The system's own words for EFBIG, in the tests' locale.
+  const std::string tooLarge = std::strerror(EFBIG);
+  EXPECT_NE(convert.err.find("old.qnt\": " + tooLarge), std::string::npos) << convert.err;
   EXPECT_EQ(ReadAll(dir.File("old.qnt")), "the old charts");
 
   EXPECT_EQ(study.code, 1);
   EXPECT_NE(study.out.find("Test Reliability="), std::string::npos) << study.out;
   EXPECT_NE(study.err.find("the network was not saved: "), std::string::npos) << study.err;
-  EXPECT_NE(study.err.find("File too large"), std::string::npos) << study.err;
+  EXPECT_NE(study.err.find(tooLarge), std::string::npos) << study.err;
   for (const std::string& name : FilesIn(dir.Path()))
     EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";
   EXPECT_FALSE(std::filesystem::exists(dir.File("net.NN1")));
