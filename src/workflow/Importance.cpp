@@ -66,8 +66,9 @@ std::vector<TEventImportance> PermutationImportance(neural::TNeuroNet& net, int 
   std::vector<double> auc(e + 1);
   RunOrdered(events + 1, WorkerCount(threads, events + 1),
              [&](int item) {
-               std::unique_ptr<TWorker> w =
-                   copies.Take([&] { return std::make_unique<TWorker>(net.Copy(), rows); });
+               std::unique_ptr<TWorker> w = copies.Take([&] {
+                 return std::unique_ptr<TWorker>(new TWorker{net.Copy(), rows});
+               });
                const std::size_t k = static_cast<std::size_t>(item) - 1;
                if (item > 0)
                  for (std::size_t i = 0; i < n; ++i) w->rows[i * e + k] = columns[k * n + i];
