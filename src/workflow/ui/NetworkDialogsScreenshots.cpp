@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -85,6 +86,13 @@ bool SaveNnWindowScreenshots(const QString& dirName, workflow::TStudy& study) {
   }
 
   bool ok = Save(WeightsPicture(study), dir, "weights.png");
+  {
+    // The events' importance beside the event test's figures.
+    TWNeuroWeights window(study);
+    window.resize(760, 420);
+    window.Tabs()->setCurrentWidget(window.ImportanceGrid());
+    ok = Save(Grab(window), dir, "weights-importance.png") && ok;
+  }
 
   natal_ui::TGeneratorMemory memory;
   {
