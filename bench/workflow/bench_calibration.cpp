@@ -22,6 +22,7 @@
 // sets of whole charts at evenly spread moments). Prints Markdown tables.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -38,6 +39,7 @@
 #include "common/Strings.h"
 #include "natal/Glyphs.h"
 #include "natal/NatalPerson.h"
+#include "workflow/ControlMaker.h"
 #include "workflow/EventTest.h"
 #include "workflow/Study.h"
 
@@ -79,23 +81,20 @@ std::vector<chartdata::TChartRecord> UniformSet(int n, common::TRandom& random) 
   return set;
 }
 
-// One chart whose six parts come from six random charts of the source.
+// One chart whose six parts come from six random charts of the source (a
+// 31 February as in a mix: the moment runs on into March).
 chartdata::TChartRecord NullChart(const TSource& source, common::TRandom& random, int index) {
   const auto n = static_cast<std::int64_t>(source.Charts.size());
   auto pick = [&]() -> const chartdata::TChartRecord& {
     return source.Charts[static_cast<std::size_t>(random.Below(n))];
   };
-  chartdata::TChartRecord c;
-  c.Year = pick().Year;
-  c.Month = pick().Month;
-  c.Day = pick().Day;  // 31 February as in a mix: the moment runs on into March
-  c.Time = pick().Time;
-  c.Zone = pick().Zone;
-  const auto& place = pick();
-  c.Latitude = place.Latitude;
-  c.Longitude = place.Longitude;
-  c.Name.Assign("Null " + std::to_string(index));
-  return c;
+  // Drawn in this order: year, month, day, time, zone, place.
+  std::array<const chartdata::TChartRecord*, 6> parts{};
+  for (auto& part : parts) part = &pick();
+  chartdata::TChartRecord base;
+  base.Name.Assign("Null " + std::to_string(index));
+  return workflow::MixedRecord(base, *parts[0], *parts[1], *parts[2], *parts[3], *parts[4],
+                               *parts[5]);
 }
 
 std::vector<std::uint8_t> FactorsOf(const chartdata::TChartRecord& c, const natal::TEvList& model,

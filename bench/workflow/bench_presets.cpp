@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 
 #include "common/Strings.h"
 #include "natal/NatalPerson.h"
+#include "workflow/ControlMaker.h"
 #include "workflow/EventTest.h"
 #include "workflow/Study.h"
 
@@ -100,17 +102,13 @@ chartdata::TChartRecord NullChart(common::TRandom& random) {
   auto pick = [&]() -> const chartdata::TChartRecord& {
     return d.charts[static_cast<std::size_t>(random.Below(n))];
   };
-  chartdata::TChartRecord c;
-  c.Year = pick().Year;
-  c.Month = pick().Month;
-  c.Day = pick().Day;
-  c.Time = pick().Time;
-  c.Zone = pick().Zone;
-  const auto& place = pick();
-  c.Latitude = place.Latitude;
-  c.Longitude = place.Longitude;
-  c.Name.Assign("Null");
-  return c;
+  // Drawn in this order: year, month, day, time, zone, place.
+  std::array<const chartdata::TChartRecord*, 6> parts{};
+  for (auto& part : parts) part = &pick();
+  chartdata::TChartRecord base;
+  base.Name.Assign("Null");
+  return workflow::MixedRecord(base, *parts[0], *parts[1], *parts[2], *parts[3], *parts[4],
+                               *parts[5]);
 }
 
 constexpr int kEventA = kPlantedEvent;  // the Moon in the first house

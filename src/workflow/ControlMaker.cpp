@@ -6,6 +6,44 @@
 
 namespace workflow {
 
+const char* MixName(TMixChoice mix) {
+  switch (mix) {
+    case TMixChoice::YearMonth:
+      return "year-month";
+    case TMixChoice::MixData:
+      return "time-shift";
+    case TMixChoice::TimeShiftInside:
+      return "time-shift-inside";
+  }
+  return "year-month";
+}
+
+bool MixFromName(std::string_view name, TMixChoice& mix) {
+  for (const TMixChoice m :
+       {TMixChoice::YearMonth, TMixChoice::MixData, TMixChoice::TimeShiftInside})
+    if (name == MixName(m)) {
+      mix = m;
+      return true;
+    }
+  return false;
+}
+
+chartdata::TChartRecord MixedRecord(chartdata::TChartRecord base, const chartdata::TChartRecord& a,
+                                    const chartdata::TChartRecord& b,
+                                    const chartdata::TChartRecord& c,
+                                    const chartdata::TChartRecord& d,
+                                    const chartdata::TChartRecord& e,
+                                    const chartdata::TChartRecord& f) {
+  base.Year = a.Year;
+  base.Month = b.Month;
+  base.Day = c.Day;
+  base.Time = d.Time;
+  base.Zone = e.Zone;
+  base.Latitude = f.Latitude;
+  base.Longitude = f.Longitude;
+  return base;
+}
+
 TControlMethod MethodOf(std::span<const chartdata::TChartRecord> charts, TMixChoice mix,
                         double meanDistance) {
   TControlMethod method;

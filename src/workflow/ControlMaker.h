@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "chartdata/ChartRecord.h"
 #include "common/Random.h"
@@ -29,6 +30,21 @@ struct TControlDraw {
   std::array<int, 6> Mix{};
   double Shift = 0;  // time shifts: in [-T, T)
 };
+
+// The command line's name of a mix: "year-month", "time-shift",
+// "time-shift-inside"; and back (false for any other name).
+const char* MixName(TMixChoice mix);
+bool MixFromName(std::string_view name, TMixChoice& mix);
+
+// `base` (its name and the rest) with the year of a, the month of b, the
+// day of c, the time of d, the zone of e and the place's coordinates of f:
+// the birth data of a year-month mix as a chart record.
+chartdata::TChartRecord MixedRecord(chartdata::TChartRecord base, const chartdata::TChartRecord& a,
+                                    const chartdata::TChartRecord& b,
+                                    const chartdata::TChartRecord& c,
+                                    const chartdata::TChartRecord& d,
+                                    const chartdata::TChartRecord& e,
+                                    const chartdata::TChartRecord& f);
 
 // The earliest and latest moments and <T> of a set (the caller measures <T>).
 TControlMethod MethodOf(std::span<const chartdata::TChartRecord> charts, TMixChoice mix,

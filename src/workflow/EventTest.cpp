@@ -265,18 +265,6 @@ std::vector<std::string> TEventTest::Warnings() const {
   return w;
 }
 
-const char* MixName(TMixChoice mix) {
-  switch (mix) {
-    case TMixChoice::YearMonth:
-      return "year-month";
-    case TMixChoice::MixData:
-      return "time-shift";
-    case TMixChoice::TimeShiftInside:
-      return "time-shift-inside";
-  }
-  return "year-month";
-}
-
 namespace {
 
 std::string Percent1(double share) { return common::Fixed(100 * share, 1) + " %"; }

@@ -28,6 +28,7 @@
 
 #include "chartdata/ChartRecord.h"
 #include "natal/EvList.h"
+#include "workflow/ControlMaker.h"
 
 namespace workflow {
 
@@ -145,7 +146,5 @@ TEventTest RunEventTest(std::span<const chartdata::TChartRecord> charts,
                         const natal::TEvList& model, std::span<const std::string> eventLines,
                         const TEventTestRequest& request,
                         const std::function<void(int)>& progress = {});
-
-const char* MixName(TMixChoice mix);
 
 }  // namespace workflow

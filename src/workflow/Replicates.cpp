@@ -9,6 +9,7 @@
 #include "common/NumberText.h"
 #include "natal/NatalPerson.h"
 #include "neural/Input.h"
+#include "workflow/ControlMaker.h"
 #include "workflow/EventTest.h"
 #include "workflow/OrderedParallel.h"
 #include "workflow/WeightSnapshot.h"
@@ -324,15 +325,9 @@ TReplicate TReplicator::RunPlacebo(const TReplicateRequest& r, int index) const 
         natal::TNatalPerson::CreateMixed(chart(k[0]), chart(k[1]), chart(k[2]), chart(k[3]),
                                          chart(k[4]), chart(k[5]), eventMoment, 0, 0);
     if (r.ControlMixes > 0) {
-      chartdata::TChartRecord m = chart(i);  // its name (and event moment) kept
-      m.Year = chart(k[0]).Year;
-      m.Month = chart(k[1]).Month;
-      m.Day = chart(k[2]).Day;
-      m.Time = chart(k[3]).Time;
-      m.Zone = chart(k[4]).Zone;
-      m.Latitude = chart(k[5]).Latitude;
-      m.Longitude = chart(k[5]).Longitude;
-      mixed.push_back(m);
+      // The chart's name (and event moment) kept, its birth data as y's.
+      mixed.push_back(MixedRecord(chart(i), chart(k[0]), chart(k[1]), chart(k[2]), chart(k[3]),
+                                  chart(k[4]), chart(k[5])));
     }
     natal::TNatalPerson c;
     if (mix_ == TMixChoice::YearMonth) {

@@ -319,13 +319,7 @@ std::string ReadArgs(const std::vector<std::string>& argv, TStudyArgs& a, bool& 
     if (!a.report.empty()) return "--report cannot be written by one shard; merge the shards first";
   }
   if (auto mix = args.Value("mix")) {
-    if (*mix == "year-month")
-      a.mix = workflow::TMixChoice::YearMonth;
-    else if (*mix == "time-shift")
-      a.mix = workflow::TMixChoice::MixData;
-    else if (*mix == "time-shift-inside")
-      a.mix = workflow::TMixChoice::TimeShiftInside;
-    else
+    if (!workflow::MixFromName(*mix, a.mix))
       return "--mix expects year-month, time-shift or time-shift-inside, got \"" + *mix + "\"";
   }
   if (auto scheme = args.Value("scheme")) {
